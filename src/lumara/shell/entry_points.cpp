@@ -1,0 +1,1 @@
+// The component's exported entry points (filled in by the shell).

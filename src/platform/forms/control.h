@@ -1,0 +1,89 @@
+#pragma once
+// The base of every control: identity, geometry in twips, visibility, tag, container and
+// stacking. Every change is reported to the form's change stream.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/forms/control_class.h"
+
+namespace platform::forms {
+
+class Form;
+class PictureBox;
+
+class Control {
+ public:
+  Control(ControlClass cls, std::string name);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  ControlClass cls() const { return cls_; }
+  int id() const { return id_; }
+  const std::string& name() const { return name_; }
+  std::optional<int16_t> index() const { return index_; }
+  // "Label1(3)" for an array element, "HScroll1" for a single control.
+  std::string display_name() const;
+
+  float left() const { return left_; }
+  float top() const { return top_; }
+  float width() const { return width_; }
+  float height() const { return height_; }
+  void set_left(float v);
+  void set_top(float v);
+  // A negative width or height is refused ("Invalid property value"); zero is accepted.
+  void set_width(float v);
+  void set_height(float v);
+
+  bool visible() const { return visible_; }
+  void set_visible(bool v);
+
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string v);
+
+  // Caption and Text: refused (438) by classes that do not have them.
+  virtual const std::string& caption() const;
+  virtual void set_caption(std::string v);
+  virtual const std::string& text() const;
+  virtual void set_text(std::string v);
+
+  // nullptr is the document itself.
+  PictureBox* container() const { return container_; }
+  void set_container(PictureBox* box);
+
+  // 0 brings the control in front of its siblings, 1 sends it behind them.
+  void zorder(int position = 0);
+
+  // Every property by its platform name, as the dump and the Create change carry them.
+  virtual nlohmann::json properties() const;
+
+  // A copy of this control's properties for a new array element (no id, not in a form).
+  virtual std::unique_ptr<Control> clone() const = 0;
+
+  Form* form() const { return form_; }
+
+ protected:
+  // Reports a property change to the form's change stream.
+  void emit(const char* prop, nlohmann::json value) const;
+  void copy_base_to(Control& other) const;
+  [[noreturn]] static void refuse_property();
+
+ private:
+  friend class Form;
+  ControlClass cls_;
+  std::string name_;
+  std::optional<int16_t> index_;
+  int id_ = 0;
+  Form* form_ = nullptr;
+  PictureBox* container_ = nullptr;
+  float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = false;
+  std::string tag_;
+};
+
+}  // namespace platform::forms

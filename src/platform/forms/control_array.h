@@ -1,0 +1,47 @@
+#pragma once
+// A control array: element 0 is the design-time template; load(i) creates element i from the
+// snapshot of the template's design-time properties taken when the document was made.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/forms/control.h"
+
+namespace platform::forms {
+
+class ControlArrayBase {
+ public:
+  ControlArrayBase(Form& form, std::string name) : form_(&form), name_(std::move(name)) {}
+  virtual ~ControlArrayBase() = default;
+
+  const std::string& name() const { return name_; }
+  // The element with index i; a missing one is refused (340).
+  Control& element(int16_t i) const;
+  bool loaded(int16_t i) const { return elements_.count(i) != 0; }
+  // Creates element i, hidden, in front of its siblings; an index already loaded is refused (360).
+  Control& load(int16_t i);
+  // Removes element i; a missing index is refused (340). Element 0 cannot be unloaded.
+  void unload(int16_t i);
+  // Takes the snapshot that load copies; the form takes it once the document is made.
+  void take_snapshot();
+  int16_t count() const { return static_cast<int16_t>(elements_.size()); }
+
+ private:
+  friend class Form;
+  Form* form_;
+  std::string name_;
+  std::map<int16_t, Control*> elements_;
+  std::unique_ptr<Control> snapshot_;
+};
+
+template <typename T>
+class ControlArray : public ControlArrayBase {
+ public:
+  using ControlArrayBase::ControlArrayBase;
+  T& operator()(int16_t i) const { return static_cast<T&>(element(i)); }
+  T& load(int16_t i) { return static_cast<T&>(ControlArrayBase::load(i)); }
+};
+
+}  // namespace platform::forms

@@ -1,0 +1,48 @@
+#pragma once
+// Lumara's settings, read from one TOML file (lumara.toml or --settings).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/data/data_environment.h"
+
+namespace platform::settings {
+
+struct TestPanelSettings {
+  std::string user_name;
+  std::string password;  // from the file, or from the variable named by password_env
+  std::string server;
+};
+
+struct WebSettings {
+  std::string listen_address = "127.0.0.1";
+  uint16_t listen_port = 8080;
+  std::vector<std::string> allowed_origins;  // empty: the server's own origin only
+  int max_documents = 200;
+  int max_documents_per_address = 100;
+  size_t max_message_bytes = 64 * 1024;
+  int max_events_per_second = 200;
+  int idle_timeout_seconds = 1800;
+  std::string chromium_path;  // empty: "chromium" on PATH
+};
+
+struct Settings {
+  std::optional<double> dpi;  // [screen] dpi
+  TestPanelSettings test_panel;
+  data::DataRouting routing;  // [data_sources.*], [servers.*], [sql_server], [security]
+  std::string dir_list_directory;  // [dir_list] directory; empty: an empty list
+  WebSettings web;
+};
+
+// Reads a settings file. Unknown keys are ignored; a malformed file or a wrong type raises
+// SettingsError with a one-line message naming the file and the key.
+Settings load_settings(const std::string& path);
+Settings parse_settings(std::string_view toml_text, const std::string& source_name);
+
+struct SettingsError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace platform::settings
