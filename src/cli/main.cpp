@@ -1,1 +1,70 @@
-int main() { return 0; }
+// lumara: the command line of the headless host, the web host and the repository tools.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "cli/commands.h"
+
+namespace {
+
+std::filesystem::path running_binary_dir(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) self = std::filesystem::absolute(argv0);
+  return self.parent_path();
+}
+
+// The build keeps the project's own ODBC driver registration (driver logs off) next to bin/.
+void point_odbc_at_project_registration(const std::filesystem::path& binary_dir) {
+  if (std::getenv("ODBCSYSINI") != nullptr) return;
+  std::filesystem::path odbc_dir = (binary_dir / ".." / "odbc").lexically_normal();
+  setenv("ODBCSYSINI", odbc_dir.c_str(), 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace lumara::cli;
+  Context context;
+  context.binary_dir = running_binary_dir(argv[0]);
+  point_odbc_at_project_registration(context.binary_dir);
+
+  CLI::App app{"lumara: shows the data-entry forms kept in a form repository"};
+  app.require_subcommand(0, 1);
+  app.fallthrough();
+  bool show_version = false;
+  app.add_flag("--version", show_version, "Print the component's version and exit");
+  app.add_option("--component", context.component_option,
+                 "Path of the component library (default: $LUMARA_COMPONENT, the build's "
+                 "lib/liblumara.so, or the registration)");
+
+  add_render_command(app, context);
+  add_serve_command(app, context);
+  add_registration_commands(app, context);
+  add_repo_command(app, context);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForAllHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "lumara: " << error.what() << '\n';
+    return kExitUsage;
+  } catch (const std::exception& error) {
+    std::cerr << "lumara: " << error.what() << '\n';
+    return 1;
+  }
+
+  if (show_version) return print_version(context);
+  if (app.get_subcommands().empty()) {
+    std::cerr << "lumara: a subcommand is required (render, serve, register, unregister, repo)\n";
+    return kExitUsage;
+  }
+  return context.exit_code;
+}
