@@ -1,0 +1,37 @@
+// Kind 5 on a tab page: a "TAB" row adds a tab to the nested strip SSTab2(0), which the first
+// such row of the page places where the main tab control would go; any other row is an
+// Option2 button in the page container. The nested strip draws no windows.
+
+#include "lumara/tabs/kind5.h"
+#include "lumara/tabs/option_button.h"
+#include "lumara/tabs/tab_row_names.h"
+#include "lumara/tabs/tab_strip.h"
+#include "platform/runtime/checked.h"
+
+namespace lumara::tabs {
+
+namespace {
+
+void add_nested_tab(render::View& view, const repository::ControlRow& row, render::Factors f) {
+  Document& doc = *view.doc;
+  forms::TabControl& strip = (*view.tabs)(0);
+  doc.m.tab2_count = platform::runtime::add16(doc.m.tab2_count, 1);
+  if (doc.m.tab2_count == 1) {
+    show_tab_strip(strip);
+    place_tab_strip(strip, row, f, *view.main_view);
+  }
+  add_captioned_tab(strip, doc.m.tab2_count, row.title);
+  select_first_tab(strip);
+}
+
+}  // namespace
+
+void render_page_kind5(render::View& view, const repository::ControlRow& row, render::Factors f) {
+  if (is_nested_tab_row(row.name)) {
+    add_nested_tab(view, row, f);
+  } else {
+    place_option_button(view, row, f);
+  }
+}
+
+}  // namespace lumara::tabs
