@@ -1,0 +1,136 @@
+#include "repo_fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "odbc_script.h"
+#include "platform/data/connection_string.h"
+
+namespace lumara::testing {
+namespace {
+
+std::string required_variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0')
+    throw std::runtime_error(std::string(name) +
+                             " is not set: run the tests under scripts/with-postgres.sh");
+  return value;
+}
+
+std::string unique_suffix() {
+  static std::atomic<int> counter{0};
+  return std::to_string(getpid()) + "_" + std::to_string(++counter);
+}
+
+}  // namespace
+
+void Repository::add_window(SqlValue id, SqlValue objid, SqlValue top_c, SqlValue bottom_c,
+                            SqlValue left_c, SqlValue right_c, SqlValue title,
+                            SqlValue ver_customer) {
+  exec(
+      "insert into table_window_db (id, objid, top_c, bottom_c, left_c, right_c, title, "
+      "ver_customer) values (" +
+      id.literal() + ", " + objid.literal() + ", " + top_c.literal() + ", " + bottom_c.literal() +
+      ", " + left_c.literal() + ", " + right_c.literal() + ", " + title.literal() + ", " +
+      ver_customer.literal() + ")");
+}
+
+void Repository::add_control(SqlValue window_objid, SqlValue type, SqlValue top_c,
+                             SqlValue bottom_c, SqlValue left_c, SqlValue right_c, SqlValue title,
+                             SqlValue name, SqlValue vlink_name, SqlValue intval4, SqlValue objid) {
+  exec(
+      "insert into table_control_db (control2window_db, top_c, bottom_c, left_c, right_c, "
+      "title, intval4, name, vlink_name, type, objid) values (" +
+      window_objid.literal() + ", " + top_c.literal() + ", " + bottom_c.literal() + ", " +
+      left_c.literal() + ", " + right_c.literal() + ", " + title.literal() + ", " +
+      intval4.literal() + ", " + name.literal() + ", " + vlink_name.literal() + ", " +
+      type.literal() + ", " + objid.literal() + ")");
+}
+
+void Repository::add_value_item(SqlValue control_objid, SqlValue value2, SqlValue intval3) {
+  exec("insert into table_value_item (value2control_db, value2, intval3) values (" +
+       control_objid.literal() + ", " + value2.literal() + ", " + intval3.literal() + ")");
+}
+
+void Repository::add_rc_link(SqlValue window_objid, SqlValue rc_objid) {
+  exec(
+      "insert into mtm_window_db4_rc_config1 (window_db2rc_config, rc_config2window_db) "
+      "values (" +
+      window_objid.literal() + ", " + rc_objid.literal() + ")");
+}
+
+void Repository::route(platform::data::DataRouting& routing, const std::string& name) const {
+  routing.data_sources[name] = odbc_connection_string();
+}
+
+void Repository::create_schema(const std::string& schema_file) {
+  for (const std::string& statement : split_sql_script(read_source_file(schema_file)))
+    exec(statement);
+}
+
+RepoFixture::RepoFixture() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "lumara-repo-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot make a temporary directory");
+  directory_ = pattern;
+  file_ = directory_ + "/repository.db";
+  run_odbc_statements("Driver=SQLite3;Database=" + file_,
+                      split_sql_script(read_source_file("schema/sqlite.sql")));
+}
+
+RepoFixture::~RepoFixture() {
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+void RepoFixture::exec(const std::string& sql) {
+  run_odbc_statements(odbc_connection_string(), {sql});
+}
+
+std::string RepoFixture::odbc_connection_string() const {
+  return "Driver=SQLite3;Database=" + file_ + ";NoCreat=1";
+}
+
+PgRepoFixture::PgRepoFixture()
+    : host_(required_variable("LUMARA_TEST_PG_HOST")),
+      port_(required_variable("LUMARA_TEST_PG_PORT")),
+      user_(required_variable("LUMARA_TEST_PG_USER")),
+      password_(required_variable("LUMARA_TEST_PG_PASSWORD")),
+      admin_db_(required_variable("LUMARA_TEST_PG_DB")),
+      database_("lumara_repo_" + unique_suffix()) {
+  run_odbc_statements(server_part() + ";Database=" + admin_db_ + login_part(),
+                      {"create database " + database_});
+  create_schema("schema/postgresql.sql");
+}
+
+PgRepoFixture::~PgRepoFixture() {
+  try {
+    run_odbc_statements(server_part() + ";Database=" + admin_db_ + login_part(),
+                        {"drop database if exists " + database_ + " with (force)"});
+  } catch (const std::exception&) {
+    // The server goes away with the test run; a database left behind does no harm.
+  }
+}
+
+void PgRepoFixture::exec(const std::string& sql) {
+  run_odbc_statements(odbc_connection_string() + login_part(), {sql});
+}
+
+std::string PgRepoFixture::server_part() const {
+  return "Driver=PostgreSQL Unicode;Server=" + host_ + ";Port=" + port_;
+}
+
+std::string PgRepoFixture::login_part() const {
+  return ";UID=" + platform::data::odbc_brace_value(user_) +
+         ";PWD=" + platform::data::odbc_brace_value(password_);
+}
+
+std::string PgRepoFixture::odbc_connection_string() const {
+  return server_part() + ";Database=" + database_;
+}
+
+}  // namespace lumara::testing
