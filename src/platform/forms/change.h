@@ -31,7 +31,20 @@ struct Change {
   nlohmann::json value;
 };
 
+// "create", "set", "reparent", "zorder", "destroy", "refresh", "message_box".
 std::string_view kind_name(Change::Kind k);
+
+// One change as the web host sends it to the browser; "op" is kind_name(kind):
+//   create:      {"op","id","name","index" (number or null),"cls" (class_name),
+//                 "container" (id or null = the document),"props" (properties())}
+//                 the new control lies in front of its container's other children.
+//   set:         {"op","id","prop","value"}
+//   reparent:    {"op","id","container"}  (followed by a zorder of the new container)
+//   zorder:      {"op","container","order": [ids, back to front]}
+//   destroy:     {"op","id"}
+//   refresh:     {"op","id"}
+//   message_box: {"op","text","title"}
+// Geometry values are JSON numbers; a whole number is written without a fraction.
 nlohmann::json to_json(const Change& c);
 
 }  // namespace platform::forms

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every control: identity, geometry in twips, visibility, tag, container and
-// stacking. Every change is reported to the form's change stream.
+// stacking. Every change is reported to the form's change stream; setting a property to the
+// value it already has changes nothing and reports nothing (no Set change, no event).
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,7 @@ class Control {
   void set_left(float v);
   void set_top(float v);
   // A negative width or height is refused ("Invalid property value"); zero is accepted.
+  // NaN and infinities are refused everywhere. A line has no Left/Top/Width/Height (438).
   void set_width(float v);
   void set_height(float v);
 
@@ -52,11 +54,13 @@ class Control {
   virtual const std::string& text() const;
   virtual void set_text(std::string v);
 
-  // nullptr is the document itself.
+  // nullptr is the document itself. Re-parenting puts the control in front of its new
+  // siblings; a box of another form, the control itself or a box inside it is refused (380).
   PictureBox* container() const { return container_; }
   void set_container(PictureBox* box);
 
-  // 0 brings the control in front of its siblings, 1 sends it behind them.
+  // 0 brings the control in front of its siblings, 1 sends it behind them; any other
+  // position is refused (5).
   void zorder(int position = 0);
 
   // Every property by its platform name, as the dump and the Create change carry them.
@@ -71,6 +75,8 @@ class Control {
   // Reports a property change to the form's change stream.
   void emit(const char* prop, nlohmann::json value) const;
   void copy_base_to(Control& other) const;
+  // A loaded element answers its events with its template's handlers (the array's handler).
+  virtual void copy_handlers_from(const Control&) {}
   [[noreturn]] static void refuse_property();
 
  private:

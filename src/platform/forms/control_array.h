@@ -20,11 +20,14 @@ class ControlArrayBase {
   // The element with index i; a missing one is refused (340).
   Control& element(int16_t i) const;
   bool loaded(int16_t i) const { return elements_.count(i) != 0; }
-  // Creates element i, hidden, in front of its siblings; an index already loaded is refused (360).
+  // Creates element i, hidden, in front of its siblings; an index already loaded is refused
+  // (360), a negative index too (340).
   Control& load(int16_t i);
-  // Removes element i; a missing index is refused (340). Element 0 cannot be unloaded.
+  // Removes element i; a missing index is refused (340). Element 0 cannot be unloaded (362),
+  // nor can a picture box that still holds controls (5): its children would lose their place.
   void unload(int16_t i);
-  // Takes the snapshot that load copies; the form takes it once the document is made.
+  // Takes the snapshot that load copies, with the template's container at that moment; the
+  // form takes it once the document is made (a load before that takes it first).
   void take_snapshot();
   int16_t count() const { return static_cast<int16_t>(elements_.size()); }
 
@@ -34,6 +37,7 @@ class ControlArrayBase {
   std::string name_;
   std::map<int16_t, Control*> elements_;
   std::unique_ptr<Control> snapshot_;
+  PictureBox* design_container_ = nullptr;
 };
 
 template <typename T>

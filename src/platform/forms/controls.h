@@ -51,6 +51,9 @@ class CommandButton : public CaptionControl<ControlClass::CommandButton> {
   using CaptionControl::CaptionControl;
   std::function<void()> on_click;
   std::unique_ptr<Control> clone() const override;
+
+ protected:
+  void copy_handlers_from(const Control& other) override;
 };
 
 using Label = CaptionControl<ControlClass::Label>;
@@ -100,6 +103,9 @@ class ScrollBar : public Control {
   nlohmann::json properties() const override;
   std::unique_ptr<Control> clone() const override;
 
+ protected:
+  void copy_handlers_from(const Control& other) override;
+
  private:
   int16_t value_ = 0, max_ = 32767, small_change_ = 1, large_change_ = 1;
 };
@@ -130,9 +136,13 @@ class TabControl : public Control {
   void set_property(int dispid, const runtime::Value& v);
   runtime::Value get_property(int dispid) const;
 
+  // Also raised when fewer tabs move the current tab back into range.
   std::function<void(int16_t index, int16_t previous_tab)> on_click;
   nlohmann::json properties() const override;
   std::unique_ptr<Control> clone() const override;
+
+ protected:
+  void copy_handlers_from(const Control& other) override;
 
  private:
   std::vector<std::string> captions_;
@@ -153,14 +163,15 @@ class DataGrid : public Control {
 
   class Columns {
    public:
-    // Inserts a new column at position (0..count); returns it.
+    // Inserts a new column at position (0..count); returns it. Out of range is refused (9).
+    // Change a column through the setters below: they report it, the reference does not.
     GridColumn& add(int16_t position);
-    // The column at position; out of range is refused.
+    // The column at position; out of range is refused (9 "Subscript out of range").
     GridColumn& item(int16_t position);
     int16_t count() const { return static_cast<int16_t>(columns_.size()); }
     void set_caption(int16_t position, std::string c);
-    void set_width(int16_t position, float w);
-    void set_alignment(int16_t position, int a);
+    void set_width(int16_t position, float w);    // any finite value
+    void set_alignment(int16_t position, int a);  // 0..2, else refused (380)
     const std::vector<GridColumn>& all() const { return columns_; }
 
    private:
@@ -217,7 +228,9 @@ class Line : public Control {
 class DirListBox : public Control {
  public:
   explicit DirListBox(std::string name);
-  // The directory shown and its sub-directories, as the host's settings name it.
+  // The directory shown and its sub-directories (names, sorted), as the host's settings name
+  // it; read once when the form takes the control. No directory set, or one that cannot be
+  // read, shows an empty list.
   const std::string& path() const { return path_; }
   const std::vector<std::string>& entries() const { return entries_; }
   nlohmann::json properties() const override;

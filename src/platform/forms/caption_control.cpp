@@ -1,0 +1,35 @@
+#include "platform/forms/controls.h"
+
+namespace platform::forms {
+
+template <ControlClass C>
+CaptionControl<C>::CaptionControl(std::string name, std::string caption)
+    : Control(C, std::move(name)), caption_(std::move(caption)) {}
+
+template <ControlClass C>
+void CaptionControl<C>::set_caption(std::string v) {
+  if (v == caption_) return;
+  caption_ = std::move(v);
+  emit("Caption", caption_);
+}
+
+template <ControlClass C>
+nlohmann::json CaptionControl<C>::properties() const {
+  nlohmann::json p = Control::properties();
+  p["Caption"] = caption_;
+  return p;
+}
+
+template <ControlClass C>
+std::unique_ptr<Control> CaptionControl<C>::clone() const {
+  auto c = std::make_unique<CaptionControl<C>>(name(), caption_);
+  copy_base_to(*c);
+  return c;
+}
+
+template class CaptionControl<ControlClass::Label>;
+template class CaptionControl<ControlClass::CommandButton>;
+template class CaptionControl<ControlClass::CheckBox>;
+template class CaptionControl<ControlClass::OptionButton>;
+
+}  // namespace platform::forms

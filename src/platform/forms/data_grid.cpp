@@ -1,0 +1,72 @@
+#include "platform/forms/controls.h"
+#include "platform/forms/number_json.h"
+#include "platform/forms/refusals.h"
+
+namespace platform::forms {
+
+DataGrid::DataGrid(std::string name)
+    : Control(ControlClass::DataGrid, std::move(name)), columns_(*this) {}
+
+GridColumn& DataGrid::Columns::add(int16_t position) {
+  if (position < 0 || position > count()) raise_subscript_out_of_range();
+  auto it = columns_.insert(columns_.begin() + position, GridColumn{});
+  changed();
+  return *it;
+}
+
+GridColumn& DataGrid::Columns::item(int16_t position) {
+  if (position < 0 || position >= count()) raise_subscript_out_of_range();
+  return columns_[static_cast<size_t>(position)];
+}
+
+void DataGrid::Columns::set_caption(int16_t position, std::string c) {
+  GridColumn& column = item(position);
+  if (c == column.caption) return;
+  column.caption = std::move(c);
+  changed();
+}
+
+void DataGrid::Columns::set_width(int16_t position, float w) {
+  GridColumn& column = item(position);
+  require_finite(w);
+  if (w == column.width) return;
+  column.width = w;
+  changed();
+}
+
+void DataGrid::Columns::set_alignment(int16_t position, int a) {
+  GridColumn& column = item(position);
+  require_range(a, 0, 2);
+  if (a == column.alignment) return;
+  column.alignment = a;
+  changed();
+}
+
+namespace {
+nlohmann::json columns_json(const std::vector<GridColumn>& columns) {
+  nlohmann::json all = nlohmann::json::array();
+  for (const GridColumn& c : columns)
+    all.push_back(
+        {{"Caption", c.caption}, {"Width", number_json(c.width)}, {"Alignment", c.alignment}});
+  return all;
+}
+}  // namespace
+
+void DataGrid::Columns::changed() const {
+  grid_->emit("Columns", columns_json(columns_));
+}
+
+nlohmann::json DataGrid::properties() const {
+  nlohmann::json p = Control::properties();
+  p["Columns"] = columns_json(columns_.columns_);
+  return p;
+}
+
+std::unique_ptr<Control> DataGrid::clone() const {
+  auto c = std::make_unique<DataGrid>(name());
+  copy_base_to(*c);
+  c->columns_.columns_ = columns_.columns_;
+  return c;
+}
+
+}  // namespace platform::forms

@@ -1,0 +1,50 @@
+#include "platform/forms/controls.h"
+#include "platform/forms/number_json.h"
+#include "platform/forms/refusals.h"
+
+namespace platform::forms {
+
+Line::Line(std::string name, float x1, float y1, float x2, float y2)
+    : Control(ControlClass::Line, std::move(name)), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
+
+namespace {
+// Sets one end-point coordinate; returns whether it changed.
+bool set_point(float& field, float v) {
+  require_finite(v);
+  if (v == field) return false;
+  field = v;
+  return true;
+}
+}  // namespace
+
+void Line::set_x1(float v) {
+  if (set_point(x1_, v)) emit("X1", number_json(v));
+}
+void Line::set_y1(float v) {
+  if (set_point(y1_, v)) emit("Y1", number_json(v));
+}
+void Line::set_x2(float v) {
+  if (set_point(x2_, v)) emit("X2", number_json(v));
+}
+void Line::set_y2(float v) {
+  if (set_point(y2_, v)) emit("Y2", number_json(v));
+}
+
+nlohmann::json Line::properties() const {
+  nlohmann::json p = nlohmann::json::object();
+  p["Visible"] = visible();
+  p["Tag"] = tag();
+  p["X1"] = number_json(x1_);
+  p["Y1"] = number_json(y1_);
+  p["X2"] = number_json(x2_);
+  p["Y2"] = number_json(y2_);
+  return p;
+}
+
+std::unique_ptr<Control> Line::clone() const {
+  auto c = std::make_unique<Line>(name(), x1_, y1_, x2_, y2_);
+  copy_base_to(*c);
+  return c;
+}
+
+}  // namespace platform::forms

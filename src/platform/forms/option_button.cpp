@@ -1,0 +1,35 @@
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+namespace platform::forms {
+
+void OptionButton::set_value(bool v) {
+  if (v == value_) return;
+  value_ = v;
+  emit("Value", v);
+  if (!v || form() == nullptr) return;
+  // The option buttons of one container form one group: selecting one clears the others.
+  for (Control* c : form()->controls()) {
+    if (c == this || c->cls() != ControlClass::OptionButton || c->container() != container())
+      continue;
+    auto& other = static_cast<OptionButton&>(*c);
+    if (!other.value_) continue;
+    other.value_ = false;
+    other.emit("Value", false);
+  }
+}
+
+nlohmann::json OptionButton::properties() const {
+  nlohmann::json p = CaptionControl::properties();
+  p["Value"] = value_;
+  return p;
+}
+
+std::unique_ptr<Control> OptionButton::clone() const {
+  auto c = std::make_unique<OptionButton>(name(), caption());
+  copy_base_to(*c);
+  c->value_ = value_;
+  return c;
+}
+
+}  // namespace platform::forms

@@ -1,0 +1,26 @@
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+namespace platform::forms {
+
+PictureBox::PictureBox(std::string name) : Control(ControlClass::PictureBox, std::move(name)) {}
+
+void PictureBox::refresh() {
+  if (form() == nullptr) return;
+  Change c;
+  c.kind = Change::Kind::Refresh;
+  c.id = id();
+  c.name = name();
+  c.index = index();
+  c.cls = cls();
+  if (container() != nullptr) c.container = container()->id();
+  form()->emit(c);
+}
+
+std::unique_ptr<Control> PictureBox::clone() const {
+  auto c = std::make_unique<PictureBox>(name());
+  copy_base_to(*c);
+  return c;
+}
+
+}  // namespace platform::forms

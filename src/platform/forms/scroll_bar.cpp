@@ -1,0 +1,65 @@
+#include <algorithm>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/refusals.h"
+
+namespace platform::forms {
+
+ScrollBar::ScrollBar(ControlClass cls, std::string name) : Control(cls, std::move(name)) {}
+
+void ScrollBar::set_value(int16_t v) {
+  require_range(v, std::min<int16_t>(0, max_), std::max<int16_t>(0, max_));
+  if (v == value_) return;
+  value_ = v;
+  emit("Value", v);
+  if (on_change) on_change();
+}
+
+void ScrollBar::set_max(int16_t v) {
+  if (v == max_) return;
+  max_ = v;
+  emit("Max", v);
+  int16_t kept =
+      std::clamp<int16_t>(value_, std::min<int16_t>(0, max_), std::max<int16_t>(0, max_));
+  if (kept != value_) set_value(kept);
+}
+
+void ScrollBar::set_small_change(int32_t v) {
+  require_range(v, 1, 32767);
+  if (v == small_change_) return;
+  small_change_ = static_cast<int16_t>(v);
+  emit("SmallChange", v);
+}
+
+void ScrollBar::set_large_change(int32_t v) {
+  require_range(v, 1, 32767);
+  if (v == large_change_) return;
+  large_change_ = static_cast<int16_t>(v);
+  emit("LargeChange", v);
+}
+
+nlohmann::json ScrollBar::properties() const {
+  nlohmann::json p = Control::properties();
+  p["Value"] = value_;
+  p["Max"] = max_;
+  p["SmallChange"] = small_change_;
+  p["LargeChange"] = large_change_;
+  return p;
+}
+
+std::unique_ptr<Control> ScrollBar::clone() const {
+  auto c = std::make_unique<ScrollBar>(cls(), name());
+  copy_base_to(*c);
+  c->value_ = value_;
+  c->max_ = max_;
+  c->small_change_ = small_change_;
+  c->large_change_ = large_change_;
+  c->on_change = on_change;
+  return c;
+}
+
+void ScrollBar::copy_handlers_from(const Control& other) {
+  on_change = static_cast<const ScrollBar&>(other).on_change;
+}
+
+}  // namespace platform::forms

@@ -1,0 +1,34 @@
+#include "platform/forms/controls.h"
+
+namespace platform::forms {
+
+template <ControlClass C>
+TextControl<C>::TextControl(std::string name, std::string text)
+    : Control(C, std::move(name)), text_(std::move(text)) {}
+
+template <ControlClass C>
+void TextControl<C>::set_text(std::string v) {
+  if (v == text_) return;
+  text_ = std::move(v);
+  emit("Text", text_);
+}
+
+template <ControlClass C>
+nlohmann::json TextControl<C>::properties() const {
+  nlohmann::json p = Control::properties();
+  p["Text"] = text_;
+  return p;
+}
+
+template <ControlClass C>
+std::unique_ptr<Control> TextControl<C>::clone() const {
+  auto c = std::make_unique<TextControl<C>>(name(), text_);
+  copy_base_to(*c);
+  return c;
+}
+
+template class TextControl<ControlClass::TextBox>;
+template class TextControl<ControlClass::ComboBox>;
+template class TextControl<ControlClass::ListBox>;
+
+}  // namespace platform::forms
