@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "design_form.h"
+#include "error_number.h"
+
+namespace platform::forms::testing {
+namespace {
+
+std::vector<std::string> captions_of(const DataGrid& grid) {
+  std::vector<std::string> captions;
+  for (const GridColumn& c : grid.columns().all()) captions.push_back(c.caption);
+  return captions;
+}
+
+TEST(DataGrid, ColumnsInsertAtTheirPosition) {
+  DataGrid grid("DataGrid1");
+  DataGrid::Columns& columns = grid.columns();
+  columns.add(0);
+  columns.set_caption(0, "own");
+  int16_t position = 0;
+  for (const char* caption : {"A", "B", "C"}) {
+    columns.add(position);
+    columns.set_caption(position, caption);
+    columns.set_width(position, 600.0f + 300.0f * position);
+    columns.set_alignment(position, 2);
+    ++position;
+  }
+  columns.add(1);
+  columns.set_caption(1, "between");
+  EXPECT_EQ(captions_of(grid), (std::vector<std::string>{"A", "between", "B", "C", "own"}));
+  EXPECT_EQ(columns.item(3).width, 1200);
+  EXPECT_EQ(columns.item(3).alignment, 2);
+}
+
+TEST(DataGrid, PositionsOutsideTheColumnsAreRefused) {
+  DataGrid grid("DataGrid1");
+  DataGrid::Columns& columns = grid.columns();
+  columns.add(0);
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    int number;
+  };
+  const Case cases[] = {
+      {"add past the end", [&] { columns.add(2); }, 9},
+      {"add at a negative position", [&] { columns.add(-1); }, 9},
+      {"item past the end", [&] { columns.item(1); }, 9},
+      {"caption of a missing column", [&] { columns.set_caption(1, "x"); }, 9},
+      {"alignment above 2", [&] { columns.set_alignment(0, 3); }, 380},
+      {"negative alignment", [&] { columns.set_alignment(0, -1); }, 380},
+  };
+  for (const Case& c : cases) EXPECT_EQ(error_number_of(c.call), c.number) << c.what;
+  EXPECT_EQ(columns.count(), 1);
+}
+
+TEST(DataGrid, EveryColumnChangeReportsTheWholeColumnArray) {
+  DesignForm d;
+  DataGrid& grid = d.grid1.load(1);
+  d.host.changes.clear();
+  grid.columns().add(0);
+  grid.columns().set_width(0, -15);
+  grid.columns().set_caption(0, "");  // already empty: no change
+  ASSERT_EQ(d.host.changes.size(), 2u);
+  for (const Change& c : d.host.changes) EXPECT_EQ(c.prop, "Columns");
+  EXPECT_EQ(d.host.changes[1].value,
+            nlohmann::json::parse(R"([{"Caption":"","Width":-15,"Alignment":0}])"));
+  EXPECT_EQ(grid.properties()["Columns"], d.host.changes[1].value);
+}
+
+}  // namespace
+}  // namespace platform::forms::testing
