@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "cli/commands.h"
+#include "cli/sqlite_paths.h"
 
 namespace lumara::cli {
 
@@ -18,12 +19,17 @@ std::string resolve_component_path(const Context& context) {
 }
 
 platform::settings::Settings load_cli_settings(const std::string& settings_option) {
-  if (!settings_option.empty()) return platform::settings::load_settings(settings_option);
+  std::string path = settings_option;
   std::error_code error;
-  if (std::filesystem::exists("lumara.toml", error)) {
-    return platform::settings::load_settings("lumara.toml");
+  if (path.empty() && std::filesystem::exists("lumara.toml", error)) path = "lumara.toml";
+  if (path.empty()) return {};
+  platform::settings::Settings settings = platform::settings::load_settings(path);
+  std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+  for (auto& [name, odbc] : settings.routing.data_sources) {
+    odbc = anchor_sqlite_database(odbc, folder);
   }
-  return {};
+  for (auto& [name, odbc] : settings.routing.servers) odbc = anchor_sqlite_database(odbc, folder);
+  return settings;
 }
 
 }  // namespace lumara::cli

@@ -1,9 +1,163 @@
-#include "cli/commands.h"
+// `lumara render`: shows one document in the headless host, runs scripted events and prints the
+// control tree it drew (JSON), or draws it to HTML or PNG.
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "cli/component_loading.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/scripted_event.h"
 
 namespace lumara::cli {
 
-void add_render_command(CLI::App& app, Context&) {
-  app.add_subcommand("render", "pending");
+namespace {
+
+struct RenderOptions {
+  std::string settings_file;
+  std::optional<double> dpi;
+  std::string client_size;
+  bool trace_sql = false;
+  std::string format = "json";
+  std::string out;
+  std::string launch;
+  std::string address;
+  std::vector<std::string> events;
+};
+
+struct UsageError : std::invalid_argument {
+  using std::invalid_argument::invalid_argument;
+};
+
+// "12000x9000": the client area in twips.
+std::pair<float, float> parse_client_size(const std::string& text) {
+  size_t x = text.find_first_of("xX");
+  try {
+    if (x == std::string::npos) throw std::invalid_argument(text);
+    size_t used_w = 0, used_h = 0;
+    std::string width_text = text.substr(0, x), height_text = text.substr(x + 1);
+    float width = std::stof(width_text, &used_w);
+    float height = std::stof(height_text, &used_h);
+    if (used_w != width_text.size() || used_h != height_text.size() || !std::isfinite(width) ||
+        !std::isfinite(height) || width <= 0 || height <= 0) {
+      throw std::invalid_argument(text);
+    }
+    return {width, height};
+  } catch (const std::logic_error&) {
+    throw UsageError("--client-size \"" + text + "\": expected WIDTHxHEIGHT in twips, e.g. " +
+                     "12000x9000");
+  }
+}
+
+::host::headless::HeadlessSiteOptions site_options(const RenderOptions& options,
+                                                   const platform::settings::Settings& settings) {
+  ::host::headless::HeadlessSiteOptions site;
+  site.address =
+      options.launch.empty() ? options.address : "http://localhost/form?p=" + options.launch;
+  double dpi = options.dpi.value_or(settings.dpi.value_or(96.0));
+  if (!std::isfinite(dpi) || dpi <= 0) {
+    throw UsageError("the screen's dpi must be a positive number");
+  }
+  site.twips_per_pixel = ::host::headless::twips_per_pixel_for_dpi(dpi);
+  if (!options.client_size.empty()) {
+    std::tie(site.client_width, site.client_height) = parse_client_size(options.client_size);
+  }
+  site.trace_queries = options.trace_sql;
+  return site;
+}
+
+void write_text(const std::string& out, const std::string& text) {
+  if (out.empty()) {
+    std::cout << text << '\n';
+    return;
+  }
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  file << text << '\n';
+  if (!file) throw std::runtime_error("cannot write " + out);
+}
+
+// 4 when a run-time error escaped a handler, 3 when a message box was shown, else 0.
+int exit_status(const ::host::headless::HeadlessHost& host) {
+  if (!host.unhandled().empty()) return kExitUnhandledError;
+  if (!host.site().message_boxes().empty()) return kExitMessageBox;
+  return kExitOk;
+}
+
+int run_render(const RenderOptions& options, const Context& context) {
+  platform::settings::Settings settings;
+  ::host::headless::HeadlessSiteOptions site;
+  std::vector<UserEvent> events;
+  try {
+    settings = load_cli_settings(options.settings_file);
+    site = site_options(options, settings);
+    for (const std::string& text : options.events) {
+      events.push_back(::host::headless::parse_scripted_event(text));
+    }
+    if (options.format == "png" && options.out.empty()) {
+      throw UsageError("--format png needs --out FILE");
+    }
+  } catch (const platform::settings::SettingsError& error) {
+    std::cerr << "lumara render: " << error.what() << '\n';
+    return kExitUsage;
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "lumara render: " << error.what() << '\n';
+    return kExitUsage;
+  }
+
+  try {
+    lumara::host::ComponentLibrary library = load_component(context);
+    ::host::headless::HeadlessHost host(library, site, settings);
+    host.show();
+    for (const UserEvent& event : events) host.fire(event);
+    nlohmann::json dump = host.dump();
+    if (options.format == "json") {
+      write_text(options.out, dump.dump(2));
+    } else if (options.format == "html") {
+      write_text(options.out, render_html(dump));
+    } else {
+      render_png(dump, options.out, settings);
+    }
+    return exit_status(host);
+  } catch (const std::exception& error) {
+    std::cerr << "lumara render: " << error.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace
+
+void add_render_command(CLI::App& app, Context& context) {
+  auto options = std::make_shared<RenderOptions>();
+  CLI::App* render =
+      app.add_subcommand("render", "Show a document headless and print its control tree");
+  render->add_option("--settings", options->settings_file,
+                     "TOML settings (default: lumara.toml in the working directory if present)");
+  render->add_option("--dpi", options->dpi, "Screen dots per inch (default [screen] dpi, or 96)");
+  render->add_option("--client-size", options->client_size,
+                     "Client area in twips, WIDTHxHEIGHT (default 12000x9000)");
+  render->add_flag("--trace-sql", options->trace_sql, "List every query the document opens");
+  render->add_option("--format", options->format, "json (default), html or png")
+      ->check(CLI::IsMember({"json", "html", "png"}));
+  render->add_option("--out", options->out, "Write the output to FILE instead of stdout");
+  CLI::Option* launch = render->add_option(
+      "--launch", options->launch, "Launch string: the address http://localhost/form?p=STRING");
+  CLI::Option* address =
+      render->add_option("--address", options->address, "The document's full address");
+  launch->excludes(address);
+  address->excludes(launch);
+  render
+      ->add_option("--event", options->events,
+                   "Scripted event, repeatable, run in order after start-up: \"click NAME\", "
+                   "\"type NAME TEXT\", \"scroll NAME VALUE\", \"tab NAME INDEX\"")
+      ->allow_extra_args(false);
+  render->callback([options, &context, launch, address] {
+    if (launch->count() == 0 && address->count() == 0) {
+      throw CLI::RequiredError("--launch or --address");
+    }
+    context.exit_code = run_render(*options, context);
+  });
 }
 
 }  // namespace lumara::cli

@@ -1,0 +1,102 @@
+#include "host/headless/headless_host.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <utility>
+
+namespace host::headless {
+
+namespace pc = platform::component;
+
+namespace {
+
+// Standard output carries the dump, so the host's log goes to standard error.
+spdlog::logger& headless_log() {
+  static std::shared_ptr<spdlog::logger> logger = [] {
+    if (auto existing = spdlog::get("headless")) return existing;
+    return spdlog::stderr_color_mt("headless");
+  }();
+  return *logger;
+}
+
+std::string_view event_kind_name(lumara::UserEvent::Kind kind) {
+  using Kind = lumara::UserEvent::Kind;
+  switch (kind) {
+    case Kind::Click:
+      return "click";
+    case Kind::Text:
+      return "text";
+    case Kind::Scroll:
+      return "scroll";
+    case Kind::Tab:
+      return "tab";
+    case Kind::Check:
+      return "check";
+    case Kind::Option:
+      return "option";
+    case Kind::Select:
+      return "select";
+  }
+  return "event";
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(const lumara::host::ComponentLibrary& library,
+                           HeadlessSiteOptions options, platform::settings::Settings settings)
+    : site_(options, std::move(settings)), trace_queries_(options.trace_queries) {
+  document_ = library.create_document();
+  if (pc::HResult hr = document_->set_site(&site_); !pc::succeeded(hr)) {
+    document_.reset();
+    throw lumara::host::ComponentError("the document refused its site");
+  }
+}
+
+HeadlessHost::~HeadlessHost() {
+  if (document_) document_->set_site(nullptr);
+}
+
+void HeadlessHost::show() {
+  if (pc::succeeded(document_->show())) return;
+  std::string description;
+  document_->last_error_description(&description);
+  record_escaped_error("start-up", std::move(description));
+}
+
+bool HeadlessHost::fire(const lumara::UserEvent& event) {
+  std::string escaped;
+  pc::HResult hr = document_->fire_event(event, &escaped);
+  if (hr == pc::kFalse) {
+    headless_log().warn("{} event for {} was dropped", event_kind_name(event.kind), event.control);
+    return false;
+  }
+  if (!pc::succeeded(hr)) {
+    record_escaped_error(std::string(event_kind_name(event.kind)) + " " + event.control,
+                         std::move(escaped));
+  }
+  return true;
+}
+
+// The document stays alive; the error is only logged and listed, as a host drops it.
+void HeadlessHost::record_escaped_error(const std::string& handler, std::string description) {
+  headless_log().error("a run-time error escaped the {} handler: {}", handler, description);
+  unhandled_.push_back(std::move(description));
+}
+
+nlohmann::json HeadlessHost::dump() const {
+  nlohmann::json out;
+  out["controls"] = site_.tree().to_json();
+  out["message_boxes"] = site_.message_boxes();
+  std::string members;
+  if (pc::succeeded(document_->members_json(&members))) {
+    out["members"] = nlohmann::json::parse(members, nullptr, false);
+  } else {
+    out["members"] = nlohmann::json::object();
+  }
+  if (trace_queries_) out["queries"] = site_.queries();
+  if (!unhandled_.empty()) out["unhandled"] = unhandled_;
+  return out;
+}
+
+}  // namespace host::headless

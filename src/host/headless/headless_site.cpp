@@ -1,0 +1,24 @@
+#include "host/headless/headless_site.h"
+
+#include <utility>
+
+namespace host::headless {
+
+float twips_per_pixel_for_dpi(double dpi) {
+  return static_cast<float>(1440.0 / dpi);
+}
+
+HeadlessSite::HeadlessSite(HeadlessSiteOptions options, platform::settings::Settings settings)
+    : options_(std::move(options)), settings_(std::move(settings)) {
+  data_.routing = settings_.routing;
+  if (options_.trace_queries) {
+    data_.on_query = [this](const std::string& sql) { queries_.push_back(sql); };
+  }
+}
+
+// Nobody is there to press OK: the box counts as closed the moment it is shown.
+void HeadlessSite::show_message_box(const std::string& text, const std::string&) {
+  message_boxes_.push_back(text);
+}
+
+}  // namespace host::headless
