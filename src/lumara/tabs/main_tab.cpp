@@ -2,6 +2,8 @@
 // the page container and draws the tab's window); any other row is an Option1 button.
 
 #include "lumara/tabs/kind5.h"
+
+#include "lumara/render/placement.h"
 #include "lumara/tabs/option_button.h"
 #include "lumara/tabs/tab_list.h"
 #include "lumara/tabs/tab_row_names.h"
@@ -30,7 +32,7 @@ void add_main_tab(render::View& view, const repository::ControlRow& row, render:
   doc.m.tab1_count = rt::add16(doc.m.tab1_count, 1);
   if (doc.m.tab1_count == 1) {
     show_tab_strip(tab);
-    place_tab_strip(tab, row, f, *view.main_view);
+    render::place_on_row(tab, view, row, f);
     place_page_container((*doc.c.Picture2)(0), tab);
     doc.view_tab_form(row.intval4);
   }

@@ -3,6 +3,8 @@
 // Option2 button in the page container. The nested strip draws no windows.
 
 #include "lumara/tabs/kind5.h"
+
+#include "lumara/render/placement.h"
 #include "lumara/tabs/option_button.h"
 #include "lumara/tabs/tab_row_names.h"
 #include "lumara/tabs/tab_strip.h"
@@ -18,7 +20,7 @@ void add_nested_tab(render::View& view, const repository::ControlRow& row, rende
   doc.m.tab2_count = platform::runtime::add16(doc.m.tab2_count, 1);
   if (doc.m.tab2_count == 1) {
     show_tab_strip(strip);
-    place_tab_strip(strip, row, f, *view.main_view);
+    render::place_on_row(strip, view, row, f);
   }
   add_captioned_tab(strip, doc.m.tab2_count, row.title);
   select_first_tab(strip);

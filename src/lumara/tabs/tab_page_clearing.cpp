@@ -31,8 +31,7 @@ void clear_tab_page(Document& doc) {
   unload_above_one(*c.Shape2, m.shape2_count);
   m.tab2_count = 0;
   // A page without nested tab rows must not show the strip of the page drawn before it.
-  forms::TabControl& nested = (*c.SSTab2)(0);
-  if (nested.visible()) nested.set_visible(false);
+  (*c.SSTab2)(0).set_visible(false);
 }
 
 }  // namespace lumara::tabs
