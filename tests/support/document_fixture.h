@@ -20,10 +20,16 @@ class TessalyObject;
 
 namespace lumara::testing {
 
-// The arguments of a view_form call that tests vary; the rest come from the repository.
+// The arguments of a view_form call that tests vary; the login comes from the repository.
 struct ViewFormCall {
-  int32_t form_objid = 0;
-  int32_t rc_objid = 0;
+  ViewFormCall(int32_t form_objid = 0, int32_t rc_objid = 0)
+      : form_objid(form_objid), rc_objid(rc_objid) {}
+  ViewFormCall& with_db_type(std::string v) { return db_type = std::move(v), *this; }
+  ViewFormCall& with_db_server(std::string v) { return db_server = std::move(v), *this; }
+  ViewFormCall& with_db_name(std::string v) { return db_name = std::move(v), *this; }
+
+  int32_t form_objid;
+  int32_t rc_objid;
   std::string db_type = "oracle";
   std::string db_server = "repo";
   std::string db_name;
@@ -76,7 +82,7 @@ class BasicDocumentFixture : public ::testing::Test {
 
   // view_form(form_objid, rc_objid, login of the repository, "oracle", "repo", "").
   int16_t view_form(int32_t form_objid, int32_t rc_objid = 0) {
-    return harness().view_form({form_objid, rc_objid});
+    return harness().view_form(ViewFormCall(form_objid, rc_objid));
   }
   int16_t view_form(const ViewFormCall& call) { return harness().view_form(call); }
 
