@@ -1,0 +1,224 @@
+#include "platform/data/recordset.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "platform/data/connection.h"
+#include "platform/data/connection_internals.h"
+#include "platform/runtime/runtime_error.h"
+#include "test_database.h"
+
+namespace platform::data {
+namespace {
+
+using runtime::Decimal;
+using runtime::Null;
+using runtime::RuntimeError;
+using runtime::Value;
+
+const std::string kUtf8Title = "Größe – 東京";
+
+class RecordsetTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    db = testing::make_test_database(GetParam());
+    db->exec("CREATE TABLE " + db->table() +
+             " (k INTEGER, i INTEGER, n NUMERIC(10,2), r DOUBLE PRECISION, t TEXT)");
+    db->exec("INSERT INTO " + db->table() + " VALUES (1, 42, 12.50, 0.1, '" + kUtf8Title + "')");
+    db->exec("INSERT INTO " + db->table() + " VALUES (2, NULL, NULL, NULL, NULL)");
+    db->exec("INSERT INTO " + db->table() + " VALUES (3, -7, -0.5, 1e300, ' 12 ')");
+    db->exec("INSERT INTO " + db->table() + " VALUES (4, 2147483647, 0, -2.5, '1e3')");
+    connection = db->connect();
+  }
+
+  std::string select(const std::string& columns, const std::string& where = "") const {
+    return "select " + columns + " from " + db->table() + (where.empty() ? "" : " where " + where);
+  }
+
+  // Every row's fields, read the way the renderers walk a record set.
+  static std::vector<std::vector<Value>> walk(Recordset& rs) {
+    std::vector<std::vector<Value>> rows;
+    while (!rs.eof()) {
+      std::vector<Value> row;
+      for (int c = 0; c < rs.field_count(); ++c) row.push_back(rs.field(c));
+      rows.push_back(std::move(row));
+      rs.move_next();
+    }
+    return rows;
+  }
+
+  std::unique_ptr<testing::TestDatabase> db;
+  std::unique_ptr<Connection> connection;
+};
+
+// A NUMERIC column is an exact decimal where the driver says so ("12.50" from PostgreSQL);
+// the SQLite driver describes it as a double.
+void expect_numeric(const Value& v, double expected, const std::string& backend) {
+  if (backend == "sqlite") {
+    EXPECT_EQ(v, Value{expected});
+    return;
+  }
+  const auto* d = std::get_if<Decimal>(&v);
+  ASSERT_NE(d, nullptr) << "not a decimal";
+  EXPECT_EQ(runtime::parse_number(d->text), expected) << d->text;
+}
+
+TEST_P(RecordsetTest, ReadsEachColumnAsItsKindOfValue) {
+  Recordset rs;
+  rs.open(select("i, n, r, t", "k = 1"), *connection);
+  ASSERT_FALSE(rs.eof());
+  ASSERT_EQ(rs.field_count(), 4);
+  EXPECT_EQ(rs.field(0), Value{int64_t{42}});
+  expect_numeric(rs.field(1), 12.5, GetParam());
+  EXPECT_EQ(rs.field(2), Value{0.1});
+  EXPECT_EQ(rs.field(3), Value{kUtf8Title});
+  if (GetParam() == "postgres") {
+    EXPECT_EQ(rs.field(1), Value{Decimal{"12.50"}});
+  }
+  rs.move_next();
+  EXPECT_TRUE(rs.eof());
+}
+
+TEST_P(RecordsetTest, KeepsNullsNumbersAndTextsHoldingNumbersApart) {
+  Recordset rs;
+  rs.open(select("i, n, r, t", "k >= 2 order by k"), *connection);
+  auto rows = walk(rs);
+  ASSERT_EQ(rows.size(), 3u);
+  for (const Value& v : rows[0]) EXPECT_TRUE(runtime::is_null(v));
+  EXPECT_EQ(rows[1][0], Value{int64_t{-7}});
+  expect_numeric(rows[1][1], -0.5, GetParam());
+  EXPECT_EQ(rows[1][2], Value{1e300});
+  EXPECT_EQ(rows[1][3], Value{std::string(" 12 ")});
+  EXPECT_EQ(rows[2][0], Value{int64_t{2147483647}});
+  expect_numeric(rows[2][1], 0, GetParam());
+  EXPECT_EQ(rows[2][2], Value{-2.5});
+  EXPECT_EQ(rows[2][3], Value{std::string("1e3")});
+}
+
+TEST_P(RecordsetTest, ReadsAOneMegabyteTextWhole) {
+  // Two-byte characters, so the driver's pieces also split inside a character.
+  std::string long_title;
+  for (int i = 0; i < 512 * 1024; ++i) long_title += "é";
+  long_title += "end";
+  db->exec("INSERT INTO " + db->table() + " VALUES (5, 0, 0, 0, '" + long_title + "')");
+  Recordset rs;
+  rs.open(select("t, k", "k = 5"), *connection);
+  ASSERT_FALSE(rs.eof());
+  const auto* text = std::get_if<std::string>(&rs.field(0));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->size(), long_title.size());
+  EXPECT_TRUE(*text == long_title);
+  EXPECT_EQ(rs.field(1), Value{int64_t{5}});
+}
+
+TEST_P(RecordsetTest, WalksTwoRecordSetsOpenOnOneConnection) {
+  // 0: as many active statements as the driver allows; 1: as a driver that keeps one only.
+  for (SQLUSMALLINT limit : {SQLUSMALLINT{0}, SQLUSMALLINT{1}}) {
+    SCOPED_TRACE(limit);
+    connection->impl().max_active_statements = limit;
+    Recordset outer;
+    outer.open(select("k", "1 = 1 order by k"), *connection);
+    std::vector<Value> outer_keys;
+    while (!outer.eof()) {
+      outer_keys.push_back(outer.field(0));
+      Recordset inner;
+      inner.open(select("i", "k = " + to_text(outer.field(0))), *connection);
+      ASSERT_FALSE(inner.eof());
+      EXPECT_EQ(walk(inner).size(), 1u);
+      inner.close();
+      outer.move_next();
+    }
+    EXPECT_EQ(outer_keys, (std::vector<Value>{int64_t{1}, int64_t{2}, int64_t{3}, int64_t{4}}));
+  }
+}
+
+TEST_P(RecordsetTest, RaisesTheDriversTextForABadQuery) {
+  Recordset rs;
+  try {
+    rs.open("select nope from missing_table_xyz", *connection);
+    FAIL() << "a bad query opened";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), runtime::kDatabaseError);
+    EXPECT_NE(e.description().find("missing_table_xyz"), std::string::npos) << e.description();
+  }
+  EXPECT_FALSE(rs.is_open());
+  // The connection stays usable.
+  rs.open(select("k", "k = 1"), *connection);
+  EXPECT_FALSE(rs.eof());
+}
+
+TEST_P(RecordsetTest, RefusesReadsWithoutACurrentRow) {
+  Recordset rs;
+  EXPECT_THROW(rs.eof(), RuntimeError);
+  rs.open(select("k", "k = 99"), *connection);
+  EXPECT_TRUE(rs.eof());
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    int number;
+  } cases[] = {
+      {"field at end", [&] { rs.field(0); }, 3021},
+      {"move past end", [&] { rs.move_next(); }, 3021},
+      {"field out of range", [&] { rs.field(1); }, 3265},
+      {"negative field", [&] { rs.field(-1); }, 3265},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << c.what << " did not raise";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), c.number) << c.what;
+    }
+  }
+  rs.close();
+  EXPECT_THROW(rs.field(0), RuntimeError);
+}
+
+TEST_P(RecordsetTest, TellsTheEnvironmentEveryQueryAndTheTimeSpent) {
+  std::vector<std::string> queries;
+  std::chrono::nanoseconds waited{0};
+  int reports = 0;
+  db->environment.on_query = [&](const std::string& sql) { queries.push_back(sql); };
+  db->environment.on_database_time = [&](std::chrono::nanoseconds t) {
+    waited += t;
+    ++reports;
+  };
+  auto observed = db->connect();
+  EXPECT_EQ(reports, 1);  // the connect
+  Recordset rs;
+  std::string first = select("k", "k = 1 ");
+  std::string bad = "select broken from ";
+  rs.open(first, *observed);
+  walk(rs);
+  EXPECT_THROW(rs.open(bad, *observed), RuntimeError);
+  EXPECT_EQ(queries, (std::vector<std::string>{first, bad}));
+  EXPECT_GT(reports, 2);
+  EXPECT_GT(waited.count(), 0);
+}
+
+TEST_P(RecordsetTest, ARecordSetOutlivingItsConnectionEndsClosed) {
+  Recordset rs;
+  rs.open(select("k", "1 = 1"), *connection);
+  connection.reset();
+  EXPECT_FALSE(rs.is_open());
+  EXPECT_THROW(rs.move_next(), RuntimeError);
+}
+
+TEST_P(RecordsetTest, RefusesToRunOnAClosedConnection) {
+  Connection closed(db->environment);
+  Recordset rs;
+  try {
+    rs.open(select("k"), closed);
+    FAIL() << "ran on a connection that is not open";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), runtime::kDatabaseError);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, RecordsetTest, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace platform::data
