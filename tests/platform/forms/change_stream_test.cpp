@@ -23,6 +23,7 @@ TEST(ChangeStream, ASmallSequenceInOrderAsTheBrowserSeesIt) {
   d.host.changes.clear();
   PictureBox& view = d.picture1(0);
   Label& label = d.label1.load(1);
+  const int id = label.id();
   label.set_container(&view);
   label.set_top(150);
   label.set_top(150);
@@ -34,23 +35,21 @@ TEST(ChangeStream, ASmallSequenceInOrderAsTheBrowserSeesIt) {
   std::vector<nlohmann::json> changes = d.host.take_json();
   ASSERT_EQ(changes.size(), 8u);
   EXPECT_EQ(changes[0],
-            nlohmann::json::parse(R"({"op":"create","id":)" + std::to_string(label.id()) +
+            nlohmann::json::parse(R"({"op":"create","id":)" + std::to_string(id) +
                                   R"(,"name":"Label1","index":1,"cls":"Label","container":null,
       "props":{"Caption":"Label1","Height":255,"Left":2640,"Tag":"","Top":600,"Visible":false,"Width":975}})"));
-  EXPECT_EQ(changes[1],
-            nlohmann::json({{"op", "reparent"}, {"id", label.id()}, {"container", view.id()}}));
+  EXPECT_EQ(changes[1], nlohmann::json({{"op", "reparent"}, {"id", id}, {"container", view.id()}}));
   EXPECT_EQ(changes[2],
-            nlohmann::json({{"op", "zorder"}, {"container", view.id()}, {"order", {label.id()}}}));
+            nlohmann::json({{"op", "zorder"}, {"container", view.id()}, {"order", {id}}}));
   EXPECT_EQ(changes[3],
-            nlohmann::json({{"op", "set"}, {"id", label.id()}, {"prop", "Top"}, {"value", 150}}));
+            nlohmann::json({{"op", "set"}, {"id", id}, {"prop", "Top"}, {"value", 150}}));
   EXPECT_EQ(changes[4]["prop"], "Caption");
-  EXPECT_EQ(
-      changes[5],
-      nlohmann::json({{"op", "set"}, {"id", label.id()}, {"prop", "Visible"}, {"value", true}}));
+  EXPECT_EQ(changes[5],
+            nlohmann::json({{"op", "set"}, {"id", id}, {"prop", "Visible"}, {"value", true}}));
   EXPECT_EQ(changes[6], nlohmann::json({{"op", "refresh"}, {"id", view.id()}}));
-  EXPECT_EQ(changes[7], nlohmann::json({{"op", "destroy"}, {"id", label.id()}}));
+  EXPECT_EQ(changes[7], nlohmann::json({{"op", "destroy"}, {"id", id}}));
   EXPECT_EQ(changes[3].dump(),
-            R"({"id":)" + std::to_string(label.id()) + R"(,"op":"set","prop":"Top","value":150})");
+            R"({"id":)" + std::to_string(id) + R"(,"op":"set","prop":"Top","value":150})");
 }
 
 TEST(MessageBox, ReportedBeforeTheHostShowsItAndCancellationPassesThrough) {
