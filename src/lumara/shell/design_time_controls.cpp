@@ -14,20 +14,20 @@ struct Box {
   float left, top, width, height;
 };
 
+// Each control gets its design-time place before it joins the form, so that the form reports
+// it once, complete.
 template <typename T>
-T& placed(T& control, Box b) {
-  control.set_left(b.left);
-  control.set_top(b.top);
-  control.set_width(b.width);
-  control.set_height(b.height);
+std::unique_ptr<T> placed(std::unique_ptr<T> control, Box b) {
+  control->set_left(b.left);
+  control->set_top(b.top);
+  control->set_width(b.width);
+  control->set_height(b.height);
   return control;
 }
 
 template <typename T, typename... Args>
 forms::ControlArray<T>* array_of(forms::Form& form, Box b, Args&&... args) {
-  auto& array = form.add_array(std::make_unique<T>(std::forward<Args>(args)...));
-  placed(array(0), b);
-  return &array;
+  return &form.add_array(placed(std::make_unique<T>(std::forward<Args>(args)...), b));
 }
 
 forms::ControlArray<forms::Line>* line_array(forms::Form& form, const char* name, float x1,
@@ -36,11 +36,11 @@ forms::ControlArray<forms::Line>* line_array(forms::Form& form, const char* name
 }
 
 forms::ScrollBar* scroll_bar(forms::Form& form, forms::ControlClass cls, const char* name, Box b) {
-  return &placed(form.add_single(std::make_unique<forms::ScrollBar>(cls, name)), b);
+  return &form.add_single(placed(std::make_unique<forms::ScrollBar>(cls, name), b));
 }
 
 forms::CommandButton* button(forms::Form& form, const char* name, const char* caption, Box b) {
-  return &placed(form.add_single(std::make_unique<forms::CommandButton>(name, caption)), b);
+  return &form.add_single(placed(std::make_unique<forms::CommandButton>(name, caption), b));
 }
 
 }  // namespace
