@@ -1,0 +1,124 @@
+#include "host/headless/control_tree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::headless::ControlTree;
+using platform::forms::Change;
+using platform::forms::ControlClass;
+
+Change create(int id, std::string name, std::optional<int> index, ControlClass cls,
+              std::optional<int> container = std::nullopt) {
+  Change c;
+  c.kind = Change::Kind::Create;
+  c.id = id;
+  c.name = std::move(name);
+  c.index = index;
+  c.cls = cls;
+  c.container = container;
+  c.value = {{"Left", 0}, {"Visible", false}};
+  return c;
+}
+
+Change set(int id, std::string prop, nlohmann::json value) {
+  Change c;
+  c.kind = Change::Kind::Set;
+  c.id = id;
+  c.prop = std::move(prop);
+  c.value = std::move(value);
+  return c;
+}
+
+Change reparent(int id, std::optional<int> container) {
+  Change c;
+  c.kind = Change::Kind::Reparent;
+  c.id = id;
+  c.container = container;
+  return c;
+}
+
+Change destroy(int id) {
+  Change c;
+  c.kind = Change::Kind::Destroy;
+  c.id = id;
+  return c;
+}
+
+std::vector<std::string> names(const nlohmann::json& dump) {
+  std::vector<std::string> out;
+  for (const auto& control : dump) {
+    std::string name = control["name"];
+    if (!control["index"].is_null()) name += "(" + std::to_string(int(control["index"])) + ")";
+    out.push_back(name);
+  }
+  return out;
+}
+
+class ControlTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.apply(create(1, "Picture1", 0, ControlClass::PictureBox));
+    tree.apply(create(2, "HScroll1", std::nullopt, ControlClass::HScrollBar));
+    tree.apply(create(3, "Label1", 0, ControlClass::Label));
+  }
+  ControlTree tree;
+};
+
+TEST_F(ControlTreeTest, DumpsEveryControlWithItsNameIndexClassAndContainer) {
+  tree.apply(create(4, "Label1", 1, ControlClass::Label));
+  tree.apply(reparent(4, 1));
+  tree.apply(set(4, "Caption", "Customer no."));
+  tree.apply(set(4, "Left", 150));
+
+  nlohmann::json dump = tree.to_json();
+  ASSERT_EQ(names(dump),
+            (std::vector<std::string>{"Picture1(0)", "HScroll1", "Label1(0)", "Label1(1)"}));
+  EXPECT_TRUE(dump[1]["index"].is_null());
+  EXPECT_EQ(dump[1]["class"], "HScrollBar");
+  EXPECT_TRUE(dump[1]["container"].is_null());
+  EXPECT_EQ(dump[3]["index"], 1);
+  EXPECT_EQ(dump[3]["class"], "Label");
+  EXPECT_EQ(dump[3]["container"], "Picture1(0)");
+  EXPECT_EQ(dump[3]["props"]["Caption"], "Customer no.");
+  EXPECT_EQ(dump[3]["props"]["Left"], 150);
+  EXPECT_EQ(dump[3]["props"]["Visible"], false);  // from the Create change, untouched since
+}
+
+TEST_F(ControlTreeTest, UnloadedElementsDisappearAndReloadedOnesComeLast) {
+  tree.apply(create(4, "Label1", 2, ControlClass::Label, 1));
+  tree.apply(create(5, "Label1", 3, ControlClass::Label, 1));
+  tree.apply(destroy(4));
+  tree.apply(create(6, "Label1", 2, ControlClass::Label, 1));
+
+  EXPECT_EQ(names(tree.to_json()), (std::vector<std::string>{"Picture1(0)", "HScroll1", "Label1(0)",
+                                                             "Label1(3)", "Label1(2)"}));
+  EXPECT_EQ(tree.find(4), nullptr);
+  ASSERT_NE(tree.find("Label1(2)"), nullptr);
+  EXPECT_EQ(tree.find("Label1(2)")->id, 6);
+}
+
+TEST_F(ControlTreeTest, MovingBackToTheDocumentClearsTheContainer) {
+  tree.apply(reparent(3, 1));
+  EXPECT_EQ(tree.to_json()[2]["container"], "Picture1(0)");
+  tree.apply(reparent(3, std::nullopt));
+  EXPECT_TRUE(tree.to_json()[2]["container"].is_null());
+}
+
+TEST_F(ControlTreeTest, ChangesForUnknownControlsAndStackingLeaveTheTreeAsItIs) {
+  nlohmann::json before = tree.to_json();
+  tree.apply(set(99, "Caption", "x"));
+  tree.apply(reparent(99, 1));
+  tree.apply(destroy(99));
+  Change stacking;
+  stacking.kind = Change::Kind::ZOrder;
+  stacking.value = {3, 2, 1};
+  tree.apply(stacking);
+  Change box;
+  box.kind = Change::Kind::MessageBox;
+  box.value = {{"text", "Form not found"}, {"title", "lumara"}};
+  tree.apply(box);
+  EXPECT_EQ(tree.to_json(), before);
+}
+
+}  // namespace
