@@ -27,7 +27,11 @@ Int round_to(double v, double lo, double hi) {
 }
 }  // namespace
 
-int16_t round_to_int16(double v) { return round_to<int16_t>(v, -32768.0, 32767.0); }
-int32_t round_to_int32(double v) { return round_to<int32_t>(v, -2147483648.0, 2147483647.0); }
+int16_t round_to_int16(double v) {
+  return round_to<int16_t>(v, -32768.0, 32767.0);
+}
+int32_t round_to_int32(double v) {
+  return round_to<int32_t>(v, -2147483648.0, 2147483647.0);
+}
 
 }  // namespace platform::runtime

@@ -16,8 +16,12 @@ float checked(float a, float b, float r) {
 }
 }  // namespace
 
-float single_add(float a, float b) { return checked(a, b, a + b); }
-float single_sub(float a, float b) { return checked(a, b, a - b); }
+float single_add(float a, float b) {
+  return checked(a, b, a + b);
+}
+float single_sub(float a, float b) {
+  return checked(a, b, a - b);
+}
 float single_div(float a, float b) {
   if (b == 0.0f) raise(kDivisionByZero, "Division by zero");
   return checked(a, b, a / b);

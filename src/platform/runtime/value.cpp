@@ -35,7 +35,39 @@ std::string to_text_not_null(const Value& v) {
 }
 
 namespace {
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+// The power of ten of a valid decimal number's leading digit, roughly: above 0 for numbers of
+// at least 1, at most 0 below. Only its sign is used, for numbers a double cannot hold.
+long decimal_magnitude(std::string_view t) {
+  size_t i = (t.front() == '+' || t.front() == '-') ? 1 : 0;
+  long magnitude = 0;
+  bool seen_digit = false;
+  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+    if (t[i] != '0') seen_digit = true;
+    if (seen_digit) ++magnitude;
+  }
+  if (i < t.size() && t[i] == '.') {
+    for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9' && !seen_digit; ++i) {
+      if (t[i] != '0') seen_digit = true;
+      if (!seen_digit) --magnitude;
+    }
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  }
+  long exponent = 0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    bool negative = i < t.size() && t[i] == '-';
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    for (; i < t.size(); ++i) {
+      if (exponent < 1000000) exponent = exponent * 10 + (t[i] - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  return magnitude + exponent;
+}
+
 }  // namespace
 
 std::optional<double> parse_number(std::string_view text) {
@@ -67,7 +99,11 @@ std::optional<double> parse_number(std::string_view text) {
   if (body.front() == '+') body.remove_prefix(1);
   double out = 0;
   auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), out);
-  if (ec == std::errc::result_out_of_range) return std::copysign(HUGE_VAL, body.front() == '-' ? -1.0 : 1.0);
+  if (ec == std::errc::result_out_of_range) {
+    // Too large reads as infinity (an overflow once converted); too small as zero.
+    double sign = body.front() == '-' ? -1.0 : 1.0;
+    return decimal_magnitude(body) > 0 ? std::copysign(HUGE_VAL, sign) : std::copysign(0.0, sign);
+  }
   if (ec != std::errc() || ptr != body.data() + body.size()) return std::nullopt;
   return out;
 }

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/data/connection.h"
+#include "platform/data/recordset.h"
+#include "platform/runtime/runtime_error.h"
+#include "support/platform/sqlite_fixture.h"
+
+namespace platform::data {
+namespace {
+
+using runtime::RuntimeError;
+using runtime::Value;
+
+class SqliteConnectionTest : public ::testing::Test {
+ protected:
+  SqliteConnectionTest() : db("CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('here');") {
+    env.routing.allow_unlisted = false;
+  }
+
+  // The one value of table t through the connection string, or the error's description.
+  std::string read_through(const std::string& connection_string) {
+    Connection connection(env);
+    connection.set_connection_string(connection_string);
+    connection.set_connection_timeout(10);
+    try {
+      connection.open();
+      Recordset rs;
+      rs.open("select v from t", connection);
+      return to_text(rs.field(0));
+    } catch (const RuntimeError& e) {
+      return "error: " + e.description();
+    }
+  }
+
+  lumara::testing::SqliteFixture db;
+  DataEnvironment env;
+};
+
+TEST_F(SqliteConnectionTest, ReachesTheDatabaseThroughEitherProvider) {
+  env.routing.data_sources["my;repo \"x\""] = db.odbc_connection_string();
+  env.routing.servers["sql;1"] = db.odbc_connection_string();
+  struct Case {
+    std::string connection_string;
+  } cases[] = {
+      {"User Id=u1;Password=;Data Source=\"my;repo \"\"x\"\"\";Provider=MSDAORA"},
+      {"User Id=u1;Password=\"p;w\";Provider=SQLOLEDB;server=\"sql;1\";Initial Catalog=main"},
+      {"User Id=;Password=;Provider=SQLOLEDB;server=\"sql;1\";Initial Catalog="},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_through(c.connection_string), "here");
+}
+
+TEST_F(SqliteConnectionTest, RefusesAnUnlistedNameWithoutTryingIt) {
+  EXPECT_EQ(read_through("User Id=u;Password=;Data Source=other;Provider=MSDAORA"),
+            "error: The data source \"other\" is not listed in the settings");
+}
+
+TEST_F(SqliteConnectionTest, NeverCreatesAMissingDatabaseFile) {
+  std::string missing = db.directory().file("missing.db");
+  env.routing.data_sources["gone"] = "Driver=SQLite3;Database=" + missing;
+  std::string result = read_through("User Id=;Password=;Data Source=gone;Provider=MSDAORA");
+  EXPECT_EQ(result.rfind("error: ", 0), 0u) << result;
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(SqliteConnectionTest, DescribesTheRouteWithoutThePassword) {
+  env.routing.data_sources["repo"] = db.odbc_connection_string();
+  Connection connection(env);
+  connection.set_connection_string(
+      "User Id=u1;Password=\"s3cr;et\";Data Source=repo;Provider=MSDAORA");
+  connection.open();
+  EXPECT_TRUE(connection.is_open());
+  EXPECT_EQ(connection.routed_description(),
+            db.odbc_connection_string() + "NoCreat=1;UID=u1;PWD=***;");
+  // Opening again replaces the connection.
+  connection.open();
+  EXPECT_TRUE(connection.is_open());
+}
+
+}  // namespace
+}  // namespace platform::data
