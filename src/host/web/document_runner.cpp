@@ -1,0 +1,296 @@
+#include "host/web/document_runner.h"
+
+#include <thread>
+
+#include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
+
+#include "host/web/event_filter.h"
+#include "host/web/log_safety.h"
+#include "host/web/page_call.h"
+
+namespace host::web {
+
+namespace pc = platform::component;
+using Clock = std::chrono::steady_clock;
+using lumara::HResult;
+using nlohmann::json;
+
+namespace {
+
+platform::data::DataEnvironment data_environment_for(const RunnerSetup& setup) {
+  platform::data::DataEnvironment data;
+  data.routing = setup.routing;
+  Metrics* metrics = setup.metrics;
+  data.on_database_time = [metrics](std::chrono::nanoseconds t) { metrics->add_database_time(t); };
+  return data;
+}
+
+std::string short_id(const std::string& id) {
+  return id.substr(0, 8);
+}
+
+}  // namespace
+
+DocumentRunner::DocumentRunner(RunnerSetup setup, std::weak_ptr<PageSink> page)
+    : setup_(std::move(setup)),
+      page_(std::move(page)),
+      site_(*this, setup_.geometry, *setup_.settings, data_environment_for(setup_)),
+      batcher_(setup_.limits.batch_bytes) {}
+
+DocumentRunner::~DocumentRunner() = default;
+
+std::shared_ptr<DocumentRunner> DocumentRunner::start(RunnerSetup setup,
+                                                      std::weak_ptr<PageSink> page) {
+  std::shared_ptr<DocumentRunner> runner(new DocumentRunner(std::move(setup), std::move(page)));
+  // The thread keeps the runner alive until the document is gone.
+  std::thread([runner] { runner->run(); }).detach();
+  return runner;
+}
+
+void DocumentRunner::run() {
+  try {
+    open_document();
+    run_task([this]() -> std::optional<std::string> {
+      if (HResult hr = document_->show(); !pc::succeeded(hr)) {
+        ++setup_.metrics->escaped_errors;
+        std::string description;
+        document_->last_error_description(&description);
+        spdlog::warn("start-up handler failed doc={} error=\"{}\"", short_id(id()),
+                     without_secrets(description));
+      }
+      return std::nullopt;
+    });
+    while (std::optional<Task> task = next_task()) run_task(*task);
+  } catch (const platform::forms::Cancelled&) {
+    spdlog::info("document cancelled doc={}", short_id(id()));
+  } catch (const std::exception& e) {
+    spdlog::error("document stopped doc={} error=\"{}\"", short_id(id()),
+                  without_secrets(e.what()));
+    if (auto page = page_.lock()) page->close("document failed");
+  }
+  close_document();
+  if (setup_.on_finished) setup_.on_finished();
+}
+
+void DocumentRunner::open_document() {
+  document_ = setup_.factory->create_document();
+  void* dispatch = nullptr;
+  if (pc::succeeded(document_->query_interface(pc::IDispatch::iid, &dispatch))) {
+    dispatch_ = static_cast<pc::IDispatch*>(dispatch);
+  }
+  document_->set_site(&site_);
+  ++setup_.metrics->open_documents;
+  ++setup_.metrics->documents_opened;
+  spdlog::info("document opened doc={} address={}", short_id(id()),
+               address_for_log(setup_.geometry.address));
+}
+
+void DocumentRunner::close_document() {
+  if (document_ == nullptr) return;
+  {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    tasks_.clear();
+  }
+  try {
+    document_->set_site(nullptr);
+  } catch (const platform::forms::Cancelled&) {
+    // A box shown while the document is taken apart: nobody is there to close it.
+  }
+  if (dispatch_ != nullptr) dispatch_->release();
+  document_->release();
+  dispatch_ = nullptr;
+  document_ = nullptr;
+  --setup_.metrics->open_documents;
+  spdlog::info("document closed doc={}", short_id(id()));
+}
+
+bool DocumentRunner::post(Task task) {
+  std::lock_guard lock(mutex_);
+  if (cancelled_) return false;
+  if (tasks_.size() >= setup_.limits.queued_tasks) return false;
+  tasks_.push_back(std::move(task));
+  wake_.notify_all();
+  return true;
+}
+
+void DocumentRunner::post_event(PageEvent event) {
+  auto self = shared_from_this();
+  if (!post([self, event = std::move(event)]() -> std::optional<std::string> {
+        self->deliver(event);
+        return std::nullopt;
+      })) {
+    ++setup_.metrics->events_dropped;
+  }
+}
+
+void DocumentRunner::post_call(PageCall call) {
+  auto self = shared_from_this();
+  int64_t number = call.call;
+  if (!post([self, call = std::move(call)] { return self->answer(call); })) {
+    ++setup_.metrics->messages_dropped;
+    send(json{{"type", "result"}, {"call", number}, {"error", "The document is busy"}}.dump());
+  }
+}
+
+void DocumentRunner::message_box_closed(int64_t box) {
+  std::lock_guard lock(mutex_);
+  if (box > boxes_closed_ && box <= boxes_shown_) boxes_closed_ = box;
+  wake_.notify_all();
+}
+
+void DocumentRunner::batch_acknowledged(int64_t batch) {
+  std::lock_guard lock(mutex_);
+  if (batch > batches_acknowledged_) batches_acknowledged_ = batch;
+  wake_.notify_all();
+}
+
+void DocumentRunner::cancel() {
+  std::lock_guard lock(mutex_);
+  cancelled_ = true;
+  wake_.notify_all();
+}
+
+bool DocumentRunner::cancelled() {
+  std::lock_guard lock(mutex_);
+  return cancelled_;
+}
+
+std::optional<DocumentRunner::Task> DocumentRunner::next_task() {
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return cancelled_ || !tasks_.empty(); });
+  if (cancelled_) return std::nullopt;
+  Task task = std::move(tasks_.front());
+  tasks_.pop_front();
+  return task;
+}
+
+void DocumentRunner::run_task(const Task& task) {
+  waited_in_boxes_ = {};
+  set_busy(true);
+  Clock::time_point started = Clock::now();
+  std::optional<std::string> reply;
+  try {
+    reply = task();
+  } catch (...) {
+    set_busy(false);
+    throw;
+  }
+  setup_.metrics->add_render_time(Clock::now() - started - waited_in_boxes_);
+  set_busy(false);
+  flush();
+  if (reply) send(std::move(*reply));
+}
+
+void DocumentRunner::deliver(const PageEvent& page_event) {
+  const lumara::UserEvent& event = page_event.event;
+  if (page_event.document != id()) {
+    ++setup_.metrics->events_dropped;
+    return;
+  }
+  if (EventVerdict verdict = judge_event(mirror_, event); verdict != EventVerdict::Deliver) {
+    ++setup_.metrics->events_dropped;
+    spdlog::debug("event dropped doc={} control={} reason={}", short_id(id()), event.control,
+                  verdict_name(verdict));
+    return;
+  }
+  std::string escaped;
+  HResult hr = document_->fire_event(event, &escaped);
+  if (hr == pc::kFalse) {
+    ++setup_.metrics->events_dropped;
+  } else if (!pc::succeeded(hr)) {
+    ++setup_.metrics->escaped_errors;
+    spdlog::warn("event handler failed doc={} control={} error=\"{}\"", short_id(id()),
+                 event.control, without_secrets(escaped));
+  } else {
+    ++setup_.metrics->events;
+  }
+}
+
+std::optional<std::string> DocumentRunner::answer(const PageCall& call) {
+  ++setup_.metrics->page_calls;
+  json reply{{"type", "result"}, {"call", call.call}};
+  if (dispatch_ == nullptr) {
+    reply["error"] = "The document has no dispatch interface";
+    return reply.dump();
+  }
+  std::vector<pc::Variant> args = call_arguments(call.method, call.args);
+  pc::Variant result;
+  pc::ExcepInfo excep;
+  HResult hr = dispatch_->invoke(dispatch_id_of(call.method), args, &result, &excep);
+  if (pc::succeeded(hr)) {
+    reply["value"] = to_json(result);
+  } else {
+    reply["error"] = call_failure_text(hr, excep);
+  }
+  return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void DocumentRunner::on_change(const platform::forms::Change& change) {
+  if (cancelled()) return;  // nobody is looking any more
+  mirror_.apply(change);
+  if (std::optional<std::string> full = batcher_.add(change)) send_batch(std::move(*full));
+}
+
+void DocumentRunner::flush() {
+  if (std::optional<std::string> batch = batcher_.flush()) send_batch(std::move(*batch));
+}
+
+void DocumentRunner::send_batch(std::string batch) {
+  int64_t number = batch_number_of(batch);
+  std::unique_lock lock(mutex_);
+  bool room = wake_.wait_for(lock, setup_.limits.back_pressure_wait, [&] {
+    return cancelled_ || number - batches_acknowledged_ <= setup_.limits.batches_in_flight;
+  });
+  if (cancelled_) return;
+  if (!room) {
+    cancelled_ = true;
+    wake_.notify_all();
+    lock.unlock();
+    ++setup_.metrics->pages_closed_for_back_pressure;
+    spdlog::warn("page closed: it did not take its changes doc={}", short_id(id()));
+    if (auto page = page_.lock()) page->close("The page did not keep up with its changes");
+    return;
+  }
+  lock.unlock();
+  ++setup_.metrics->batches_sent;
+  send(std::move(batch));
+}
+
+void DocumentRunner::send(std::string message) {
+  setup_.metrics->bytes_sent += static_cast<int64_t>(message.size());
+  if (auto page = page_.lock()) page->send(std::move(message));
+}
+
+void DocumentRunner::set_busy(bool busy) {
+  if (auto page = page_.lock()) page->set_busy(busy);
+}
+
+void DocumentRunner::show_message_box(const std::string& text, const std::string& title) {
+  if (cancelled()) throw platform::forms::Cancelled{};
+  flush();
+  set_busy(false);
+  int64_t box = 0;
+  {
+    std::lock_guard lock(mutex_);
+    box = ++boxes_shown_;
+  }
+  ++setup_.metrics->message_boxes;
+  ++setup_.metrics->open_message_boxes;
+  Clock::time_point shown = Clock::now();
+  send(json{{"type", "message_box"}, {"box", box}, {"text", text}, {"title", title}}.dump(
+      -1, ' ', false, json::error_handler_t::replace));
+  bool page_gone = false;
+  {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [&] { return cancelled_ || boxes_closed_ >= box; });
+    page_gone = cancelled_;
+  }
+  --setup_.metrics->open_message_boxes;
+  waited_in_boxes_ += Clock::now() - shown;
+  if (page_gone) throw platform::forms::Cancelled{};
+  set_busy(true);
+}
+
+}  // namespace host::web

@@ -1,0 +1,102 @@
+#pragma once
+// One page's document on its own user-interface thread. Every call into the document and
+// every event runs there, one at a time, in the order the page sent them. Changes go to the
+// page in batches; a message box holds the thread until the page closes it; the page going
+// away tears the document down, also while a box is open.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "host/headless/control_tree.h"
+#include "host/web/change_batcher.h"
+#include "host/web/document_factory.h"
+#include "host/web/metrics.h"
+#include "host/web/page_message.h"
+#include "host/web/page_sink.h"
+#include "host/web/page_site.h"
+
+namespace host::web {
+
+struct RunnerLimits {
+  size_t batch_bytes = 64 * 1024;
+  int64_t batches_in_flight = 4;  // sent but not yet acknowledged by the page
+  std::chrono::milliseconds back_pressure_wait{10000};
+  size_t queued_tasks = 256;
+};
+
+struct RunnerSetup {
+  std::string id;  // the document id the page quotes in its events
+  PageGeometry geometry;
+  std::shared_ptr<const platform::settings::Settings> settings;
+  platform::data::DataRouting routing;
+  DocumentFactory* factory = nullptr;
+  Metrics* metrics = nullptr;
+  RunnerLimits limits;
+  std::function<void()> on_finished;  // called on the document's thread once it is gone
+};
+
+class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, PageSiteOwner {
+ public:
+  // Starts the document's thread: it creates the document, shows it (the start-up handler)
+  // and then runs what the page posts until cancel().
+  static std::shared_ptr<DocumentRunner> start(RunnerSetup setup, std::weak_ptr<PageSink> page);
+  ~DocumentRunner() override;
+
+  void post_event(PageEvent event);
+  void post_call(PageCall call);
+  void message_box_closed(int64_t box);
+  void batch_acknowledged(int64_t batch);
+  // The page is gone: the running call unwinds at its next message box, nothing else runs,
+  // and the document is destroyed on its thread.
+  void cancel();
+
+  const std::string& id() const { return setup_.id; }
+
+ private:
+  DocumentRunner(RunnerSetup setup, std::weak_ptr<PageSink> page);
+  using Task = std::function<std::optional<std::string>()>;
+
+  void run();
+  void open_document();
+  void close_document();
+  bool post(Task task);
+  std::optional<Task> next_task();
+  void run_task(const Task& task);
+  void deliver(const PageEvent& event);
+  std::optional<std::string> answer(const PageCall& call);
+  void flush();
+  void send_batch(std::string batch);
+  void send(std::string message);
+  void set_busy(bool busy);
+  bool cancelled();
+
+  // PageSiteOwner
+  void on_change(const platform::forms::Change& change) override;
+  void show_message_box(const std::string& text, const std::string& title) override;
+
+  RunnerSetup setup_;
+  std::weak_ptr<PageSink> page_;
+  PageSite site_;
+  ChangeBatcher batcher_;
+  host::headless::ControlTree mirror_;  // the page's view of the tree, for judging events
+  lumara::IDocumentObject* document_ = nullptr;
+  platform::component::IDispatch* dispatch_ = nullptr;
+  std::chrono::nanoseconds waited_in_boxes_{0};
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Task> tasks_;
+  bool cancelled_ = false;
+  int64_t boxes_shown_ = 0;
+  int64_t boxes_closed_ = 0;
+  int64_t batches_acknowledged_ = 0;
+};
+
+}  // namespace host::web

@@ -1,0 +1,20 @@
+#pragma once
+// Decides, from the host's own copy of the control tree, whether a page's event may reach the
+// document: the control must exist and be visible together with its containers, the event
+// must suit the control's class, and a value must differ from the one the page was last told
+// (the page never echoes what it was told).
+
+#include <string_view>
+
+#include "host/headless/control_tree.h"
+#include "lumara/shell/tessaly_interface.h"
+
+namespace host::web {
+
+enum class EventVerdict { Deliver, UnknownControl, Hidden, WrongClass, Echo };
+
+EventVerdict judge_event(const host::headless::ControlTree& tree, const lumara::UserEvent& event);
+
+std::string_view verdict_name(EventVerdict verdict);
+
+}  // namespace host::web

@@ -1,0 +1,35 @@
+#pragma once
+// One HTTP connection: serves the client's files, the document page for any path under
+// /form, /healthz and /metrics, and hands a WebSocket upgrade of /ws to a page session.
+
+#include <memory>
+#include <optional>
+
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include "host/web/server_state.h"
+
+namespace host::web {
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+ public:
+  HttpSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<ServerState> state);
+  void run();
+
+ private:
+  void read_next();
+  void on_read(boost::beast::error_code error, size_t bytes);
+  void upgrade();
+  void write(boost::beast::http::response<boost::beast::http::string_body> response);
+  void on_write(bool keep_alive, boost::beast::error_code error, size_t bytes);
+  void close();
+
+  boost::beast::tcp_stream stream_;
+  boost::beast::flat_buffer buffer_;
+  std::shared_ptr<ServerState> state_;
+  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+  std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
+};
+
+}  // namespace host::web

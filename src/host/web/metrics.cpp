@@ -1,0 +1,64 @@
+#include "host/web/metrics.h"
+
+#include <fmt/format.h>
+
+namespace host::web {
+
+namespace {
+
+void append(std::string& out, const char* name, const char* type, const char* help,
+            const std::string& value) {
+  out += fmt::format("# HELP {0} {1}\n# TYPE {0} {2}\n{0} {3}\n", name, help, type, value);
+}
+
+std::string seconds(int64_t nanoseconds) {
+  return fmt::format("{:.6f}", static_cast<double>(nanoseconds) / 1e9);
+}
+
+}  // namespace
+
+std::string Metrics::to_text() const {
+  std::string out;
+  append(out, "lumara_open_documents", "gauge", "Documents open in pages now.",
+         std::to_string(open_documents.load()));
+  append(out, "lumara_documents_opened_total", "counter", "Documents created for pages.",
+         std::to_string(documents_opened.load()));
+  append(out, "lumara_documents_refused_total", "counter",
+         "Pages refused a document by the document limits.",
+         std::to_string(documents_refused.load()));
+  append(out, "lumara_events_total", "counter", "User events delivered to documents.",
+         std::to_string(events.load()));
+  append(out, "lumara_events_dropped_total", "counter",
+         "User events dropped (unknown, hidden or unloaded control, echo, rate limit).",
+         std::to_string(events_dropped.load()));
+  append(out, "lumara_escaped_errors_total", "counter",
+         "Run-time errors that escaped an event handler.", std::to_string(escaped_errors.load()));
+  append(out, "lumara_message_boxes_total", "counter", "Message boxes shown.",
+         std::to_string(message_boxes.load()));
+  append(out, "lumara_open_message_boxes", "gauge", "Message boxes waiting for their page.",
+         std::to_string(open_message_boxes.load()));
+  append(out, "lumara_page_calls_total", "counter", "Page-script calls into documents.",
+         std::to_string(page_calls.load()));
+  append(out, "lumara_messages_dropped_total", "counter",
+         "Page messages dropped as unknown or malformed.", std::to_string(messages_dropped.load()));
+  append(out, "lumara_batches_sent_total", "counter", "Change batches sent to pages.",
+         std::to_string(batches_sent.load()));
+  append(out, "lumara_bytes_sent_total", "counter", "Bytes of WebSocket messages sent to pages.",
+         std::to_string(bytes_sent.load()));
+  append(out, "lumara_pages_closed_for_back_pressure_total", "counter",
+         "Pages closed because they did not keep up with their changes.",
+         std::to_string(pages_closed_for_back_pressure.load()));
+  append(out, "lumara_render_seconds_total", "counter",
+         "Time documents spent in calls and events (message boxes excluded).",
+         seconds(render_nanoseconds.load()));
+  append(out, "lumara_renders_total", "counter", "Calls and events run in documents.",
+         std::to_string(renders.load()));
+  append(out, "lumara_database_seconds_total", "counter",
+         "Time documents spent waiting for the database.", seconds(database_nanoseconds.load()));
+  append(out, "lumara_websocket_refused_total", "counter",
+         "WebSocket upgrades refused (origin or limits).",
+         std::to_string(websocket_refused.load()));
+  return out;
+}
+
+}  // namespace host::web

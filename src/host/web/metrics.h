@@ -1,0 +1,40 @@
+#pragma once
+// The web host's counters, shared by every page and read by /metrics.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace host::web {
+
+struct Metrics {
+  std::atomic<int64_t> open_documents{0};
+  std::atomic<int64_t> documents_opened{0};
+  std::atomic<int64_t> documents_refused{0};
+  std::atomic<int64_t> events{0};
+  std::atomic<int64_t> events_dropped{0};
+  std::atomic<int64_t> escaped_errors{0};
+  std::atomic<int64_t> message_boxes{0};
+  std::atomic<int64_t> open_message_boxes{0};
+  std::atomic<int64_t> page_calls{0};
+  std::atomic<int64_t> messages_dropped{0};
+  std::atomic<int64_t> batches_sent{0};
+  std::atomic<int64_t> bytes_sent{0};
+  std::atomic<int64_t> pages_closed_for_back_pressure{0};
+  std::atomic<int64_t> render_nanoseconds{0};
+  std::atomic<int64_t> renders{0};
+  std::atomic<int64_t> database_nanoseconds{0};
+  std::atomic<int64_t> websocket_refused{0};
+
+  void add_render_time(std::chrono::nanoseconds t) {
+    render_nanoseconds += t.count();
+    ++renders;
+  }
+  void add_database_time(std::chrono::nanoseconds t) { database_nanoseconds += t.count(); }
+
+  // The counters in the Prometheus text format.
+  std::string to_text() const;
+};
+
+}  // namespace host::web

@@ -1,0 +1,108 @@
+#include "host/web/page_message.h"
+
+#include <cmath>
+#include <limits>
+
+namespace host::web {
+
+namespace {
+
+using nlohmann::json;
+using Kind = lumara::UserEvent::Kind;
+
+std::optional<Kind> event_kind(const std::string& name) {
+  if (name == "click") return Kind::Click;
+  if (name == "text") return Kind::Text;
+  if (name == "scroll") return Kind::Scroll;
+  if (name == "tab") return Kind::Tab;
+  if (name == "check") return Kind::Check;
+  if (name == "option") return Kind::Option;
+  if (name == "select") return Kind::Select;
+  return std::nullopt;
+}
+
+std::optional<std::string> text_field(const json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+std::optional<int64_t> integer_field(const json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) return std::nullopt;
+  return it->get<int64_t>();
+}
+
+std::optional<double> size_field(const json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) return std::nullopt;
+  double v = it->get<double>();
+  if (!std::isfinite(v) || v < 0 || v > 100000) return std::nullopt;
+  return v;
+}
+
+std::optional<PageMessage> parse_event(const json& j) {
+  auto document = text_field(j, "doc");
+  auto kind_name = text_field(j, "kind");
+  auto control = text_field(j, "control");
+  if (!document || !kind_name || !control) return std::nullopt;
+  auto kind = event_kind(*kind_name);
+  if (!kind) return std::nullopt;
+  PageEvent e{*document, {}};
+  e.event.kind = *kind;
+  e.event.control = *control;
+  if (*kind == Kind::Text || *kind == Kind::Select) {
+    auto text = text_field(j, "text");
+    if (!text) return std::nullopt;
+    e.event.text = *text;
+  } else if (*kind != Kind::Click) {
+    auto value = integer_field(j, "value");
+    if (!value || *value < std::numeric_limits<int32_t>::min() ||
+        *value > std::numeric_limits<int32_t>::max()) {
+      return std::nullopt;
+    }
+    e.event.value = static_cast<int32_t>(*value);
+  }
+  return e;
+}
+
+}  // namespace
+
+std::optional<PageMessage> parse_page_message(std::string_view text) {
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  auto type = text_field(j, "type");
+  if (!type) return std::nullopt;
+
+  if (*type == "hello") {
+    auto address = text_field(j, "address");
+    auto width = size_field(j, "width");
+    auto height = size_field(j, "height");
+    if (!address || !width || !height) return std::nullopt;
+    return Hello{*address, *width, *height};
+  }
+  if (*type == "ack") {
+    auto batch = integer_field(j, "batch");
+    if (!batch) return std::nullopt;
+    return BatchAck{*batch};
+  }
+  if (*type == "event") return parse_event(j);
+  if (*type == "message_box_closed") {
+    auto box = integer_field(j, "box");
+    if (!box) return std::nullopt;
+    return MessageBoxClosed{*box};
+  }
+  if (*type == "call") {
+    auto call = integer_field(j, "call");
+    auto method = text_field(j, "method");
+    auto args = j.find("args");
+    if (!call || !method || args == j.end() || !args->is_array()) return std::nullopt;
+    if (*method != "view_form" && *method != "item" && *method != "ItemCount") {
+      return std::nullopt;
+    }
+    return PageCall{*call, *method, *args};
+  }
+  return std::nullopt;
+}
+
+}  // namespace host::web

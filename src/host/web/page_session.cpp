@@ -1,0 +1,253 @@
+#include "host/web/page_session.h"
+
+#include <spdlog/spdlog.h>
+
+#include "host/headless/headless_site.h"
+#include "host/web/document_id.h"
+#include "host/web/document_runner.h"
+
+namespace host::web {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+using nlohmann::json;
+
+namespace {
+
+// A run shorter than this is not worth telling the page about.
+constexpr std::chrono::milliseconds kBusyAfter{300};
+
+float twips_per_pixel(const platform::settings::Settings& settings) {
+  return host::headless::twips_per_pixel_for_dpi(settings.dpi.value_or(96.0));
+}
+
+}  // namespace
+
+PageSession::PageSession(net::ip::tcp::socket&& socket, std::shared_ptr<ServerState> state)
+    : ws_(std::move(socket)),
+      state_(std::move(state)),
+      idle_timer_(ws_.get_executor()),
+      busy_timer_(ws_.get_executor()),
+      event_rate_(state_->settings->web.max_events_per_second) {}
+
+PageSession::~PageSession() {
+  if (runner_) runner_->cancel();
+}
+
+void PageSession::run(beast::http::request<beast::http::string_body> request) {
+  ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+  ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
+    response.set(beast::http::field::server, "lumara");
+  }));
+  ws_.read_message_max(state_->settings->web.max_message_bytes);
+  ws_.async_accept(request, beast::bind_front_handler(&PageSession::on_accept, shared_from_this()));
+}
+
+void PageSession::on_accept(beast::error_code error) {
+  if (error) return;
+  arm_idle_timer();
+  read_next();
+}
+
+void PageSession::read_next() {
+  ws_.async_read(buffer_, beast::bind_front_handler(&PageSession::on_read, shared_from_this()));
+}
+
+void PageSession::on_read(beast::error_code error, size_t) {
+  if (error) {
+    if (error == websocket::error::message_too_big) ++state_->metrics.messages_dropped;
+    page_gone();
+    return;
+  }
+  std::string text = beast::buffers_to_string(buffer_.data());
+  buffer_.consume(buffer_.size());
+  if (!ws_.got_text()) {
+    ++state_->metrics.messages_dropped;
+  } else {
+    arm_idle_timer();
+    handle(text);
+  }
+  if (!closed_) read_next();
+}
+
+void PageSession::handle(const std::string& text) {
+  std::optional<PageMessage> message = parse_page_message(text);
+  if (!message) {
+    ++state_->metrics.messages_dropped;
+    return;
+  }
+  if (const auto* hello = std::get_if<Hello>(&*message)) {
+    if (runner_ || closing_) {
+      ++state_->metrics.messages_dropped;
+    } else {
+      handle_hello(*hello);
+    }
+    return;
+  }
+  if (!runner_) {
+    ++state_->metrics.messages_dropped;
+    return;
+  }
+  if (const auto* ack = std::get_if<BatchAck>(&*message)) {
+    runner_->batch_acknowledged(ack->batch);
+  } else if (const auto* closed = std::get_if<MessageBoxClosed>(&*message)) {
+    runner_->message_box_closed(closed->box);
+  } else if (auto* event = std::get_if<PageEvent>(&*message)) {
+    if (!take_event_token()) {
+      ++state_->metrics.events_dropped;
+      return;
+    }
+    runner_->post_event(std::move(*event));
+  } else if (auto* call = std::get_if<PageCall>(&*message)) {
+    if (!take_event_token()) {
+      queue(json{{"type", "result"}, {"call", call->call}, {"error", "Too many calls"}}.dump());
+      return;
+    }
+    runner_->post_call(std::move(*call));
+  }
+}
+
+bool PageSession::take_event_token() {
+  return event_rate_.take();
+}
+
+void PageSession::handle_hello(const Hello& hello) {
+  if (std::optional<std::string> refusal = state_->limits.admit(hello.address)) {
+    ++state_->metrics.documents_refused;
+    queue(json{{"type", "refused"}, {"reason", *refusal}}.dump());
+    begin_close(*refusal);
+    return;
+  }
+  address_ = hello.address;
+
+  RunnerSetup setup;
+  setup.id = new_document_id();
+  float tpp = twips_per_pixel(*state_->settings);
+  setup.geometry.address = hello.address;
+  setup.geometry.twips_per_pixel = tpp;
+  setup.geometry.client_width = static_cast<float>(hello.width_px) * tpp;
+  setup.geometry.client_height = static_cast<float>(hello.height_px) * tpp;
+  setup.settings = state_->settings;
+  setup.routing = state_->routing;
+  setup.factory = state_->factory.get();
+  setup.metrics = &state_->metrics;
+  setup.limits.batch_bytes = state_->settings->web.max_message_bytes;
+  std::shared_ptr<ServerState> state = state_;
+  std::string address = address_;
+  setup.on_finished = [state, address] { state->limits.release(address); };
+
+  queue(json{
+      {"type", "welcome"},
+      {"doc", setup.id},
+      {"twips_per_pixel_x", tpp},
+      {"twips_per_pixel_y",
+       tpp}}.dump());
+  runner_ = DocumentRunner::start(std::move(setup), weak_from_this());
+  state_->remember(runner_);
+}
+
+void PageSession::send(std::string message) {
+  net::post(ws_.get_executor(),
+            [self = shared_from_this(), message = std::move(message)]() mutable {
+              self->queue(std::move(message));
+            });
+}
+
+void PageSession::set_busy(bool busy) {
+  net::post(ws_.get_executor(), [self = shared_from_this(), busy] { self->show_busy(busy); });
+}
+
+void PageSession::close(std::string_view reason) {
+  net::post(ws_.get_executor(), [self = shared_from_this(), reason = std::string(reason)] {
+    self->begin_close(reason);
+  });
+}
+
+void PageSession::queue(std::string message) {
+  if (closing_ || closed_) return;
+  outbox_bytes_ += message.size();
+  if (outbox_bytes_ > state_->max_pending_output_bytes) {
+    spdlog::warn("page dropped: too much output pending");
+    ++state_->metrics.pages_closed_for_back_pressure;
+    closed_ = true;
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
+    page_gone();
+    return;
+  }
+  outbox_.push_back(std::move(message));
+  if (!writing_) write_next();
+}
+
+void PageSession::write_next() {
+  if (outbox_.empty()) {
+    writing_ = false;
+    if (closing_ && !closed_) {
+      closed_ = true;
+      websocket::close_reason reason(websocket::close_code::policy_error);
+      reason.reason = close_reason_.substr(0, 120);
+      ws_.async_close(reason,
+                      [self = shared_from_this()](beast::error_code) { self->page_gone(); });
+    }
+    return;
+  }
+  writing_ = true;
+  ws_.text(true);
+  ws_.async_write(net::buffer(outbox_.front()),
+                  beast::bind_front_handler(&PageSession::on_write, shared_from_this()));
+}
+
+void PageSession::on_write(beast::error_code error, size_t) {
+  outbox_bytes_ -= outbox_.front().size();
+  outbox_.pop_front();
+  if (error) {
+    writing_ = false;
+    page_gone();
+    return;
+  }
+  write_next();
+}
+
+void PageSession::begin_close(std::string reason) {
+  if (closing_ || closed_) return;
+  closing_ = true;
+  close_reason_ = std::move(reason);
+  if (!writing_) write_next();
+}
+
+void PageSession::arm_idle_timer() {
+  idle_timer_.expires_after(std::chrono::seconds(state_->settings->web.idle_timeout_seconds));
+  idle_timer_.async_wait([weak = weak_from_this()](beast::error_code error) {
+    if (error) return;
+    if (auto self = weak.lock()) self->begin_close("The page was idle too long");
+  });
+}
+
+void PageSession::show_busy(bool busy) {
+  busy_ = busy;
+  if (busy) {
+    busy_timer_.expires_after(kBusyAfter);
+    busy_timer_.async_wait([weak = weak_from_this()](beast::error_code error) {
+      auto self = weak.lock();
+      if (error || !self || !self->busy_) return;
+      self->busy_shown_ = true;
+      self->queue(R"({"type":"busy"})");
+    });
+    return;
+  }
+  busy_timer_.cancel();
+  if (busy_shown_) {
+    busy_shown_ = false;
+    queue(R"({"type":"idle"})");
+  }
+}
+
+void PageSession::page_gone() {
+  closed_ = true;
+  idle_timer_.cancel();
+  busy_timer_.cancel();
+  if (runner_) runner_->cancel();
+}
+
+}  // namespace host::web

@@ -1,0 +1,71 @@
+#pragma once
+// The WebSocket of one open page: reads the page's messages, starts its document on hello,
+// passes events and calls on, and writes what the document sends, one message at a time, on
+// the connection's own strand.
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "host/web/page_message.h"
+#include "host/web/page_sink.h"
+#include "host/web/rate_limiter.h"
+#include "host/web/server_state.h"
+
+namespace host::web {
+
+class DocumentRunner;
+
+class PageSession : public std::enable_shared_from_this<PageSession>, public PageSink {
+ public:
+  PageSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<ServerState> state);
+  ~PageSession() override;
+
+  // Completes the WebSocket handshake of request and starts reading.
+  void run(boost::beast::http::request<boost::beast::http::string_body> request);
+
+  // PageSink: safe from any thread.
+  void send(std::string message) override;
+  void set_busy(bool busy) override;
+  void close(std::string_view reason) override;
+
+ private:
+  void on_accept(boost::beast::error_code error);
+  void read_next();
+  void on_read(boost::beast::error_code error, size_t bytes);
+  void handle(const std::string& text);
+  void handle_hello(const Hello& hello);
+  bool take_event_token();
+  void queue(std::string message);
+  void write_next();
+  void on_write(boost::beast::error_code error, size_t bytes);
+  void begin_close(std::string reason);
+  void arm_idle_timer();
+  void show_busy(bool busy);
+  void page_gone();
+
+  boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+  std::shared_ptr<ServerState> state_;
+  boost::beast::flat_buffer buffer_;
+  std::deque<std::string> outbox_;
+  size_t outbox_bytes_ = 0;
+  bool writing_ = false;
+  bool closing_ = false;
+  bool closed_ = false;
+  std::string close_reason_;
+  boost::asio::steady_timer idle_timer_;
+  boost::asio::steady_timer busy_timer_;
+  bool busy_ = false;
+  bool busy_shown_ = false;
+  RateLimiter event_rate_;
+  std::shared_ptr<DocumentRunner> runner_;
+  std::string address_;  // the key the document limits counted this page under
+};
+
+}  // namespace host::web

@@ -1,0 +1,50 @@
+#pragma once
+// What every connection of one web server shares: settings, the web root, the component,
+// the limits and the counters. Read-only after start, except the thread-safe parts.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "host/web/document_factory.h"
+#include "host/web/document_limits.h"
+#include "host/web/metrics.h"
+#include "host/web/origin_policy.h"
+#include "platform/settings/settings.h"
+
+namespace host::web {
+
+class DocumentRunner;
+
+struct ServerState {
+  ServerState(std::shared_ptr<const platform::settings::Settings> settings_in,
+              platform::data::DataRouting routing_in, std::filesystem::path web_root_in,
+              std::unique_ptr<DocumentFactory> factory_in, OriginPolicy origins_in)
+      : settings(std::move(settings_in)),
+        routing(std::move(routing_in)),
+        web_root(std::move(web_root_in)),
+        factory(std::move(factory_in)),
+        origins(std::move(origins_in)),
+        limits(settings->web.max_documents, settings->web.max_documents_per_address) {}
+
+  std::shared_ptr<const platform::settings::Settings> settings;
+  platform::data::DataRouting routing;  // allow_unlisted as the web host decided it
+  std::filesystem::path web_root;
+  std::unique_ptr<DocumentFactory> factory;
+  OriginPolicy origins;
+  DocumentLimits limits;
+  Metrics metrics;
+  size_t max_pending_output_bytes = 8 * 1024 * 1024;
+
+  // Every document that may still be running, so that stopping the server can cancel them.
+  void remember(const std::shared_ptr<DocumentRunner>& runner);
+  void cancel_all();
+
+ private:
+  std::mutex runners_mutex_;
+  std::vector<std::weak_ptr<DocumentRunner>> runners_;
+};
+
+}  // namespace host::web

@@ -1,0 +1,44 @@
+#pragma once
+// `lumara serve`: HTTP and WebSocket on one port, one live document per open page.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/settings/settings.h"
+
+namespace host::web {
+
+struct WebServerOptions {
+  platform::settings::Settings settings;
+  std::string component_path;  // empty: by its registration
+  std::filesystem::path web_root;
+  std::string listen_address = "127.0.0.1";
+  uint16_t listen_port = 8080;  // 0: any free port
+  // Reach data sources and servers that the settings do not list. Off unless the settings say
+  // [security] allow_unlisted = true.
+  bool allow_unlisted = false;
+  int io_threads = 4;
+};
+
+class WebServer {
+ public:
+  // Loads the component and binds the listening socket; throws std::runtime_error on failure.
+  explicit WebServer(WebServerOptions options);
+  ~WebServer();
+  WebServer(const WebServer&) = delete;
+  WebServer& operator=(const WebServer&) = delete;
+
+  uint16_t port() const;
+  // Serves until stop() or SIGINT/SIGTERM; then cancels every document and waits a moment
+  // for them to go.
+  void run();
+  void stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host::web

@@ -1,0 +1,17 @@
+// A shape: a rectangle. Border style 0 draws no border; fill style 1 is transparent, 0 fills
+// it with its container's face colour (a strip that masks a border beneath).
+
+import { element } from "lumara/dom.js";
+
+const BORDER_STYLES = ["none", "solid", "dashed", "dotted", "dashed", "dashed", "solid"];
+
+export function create() {
+  return element("div", "lumara-shape", { role: "group" });
+}
+
+export function update(control) {
+  const { style } = control.element;
+  const border = Number(control.props.BorderStyle ?? 1);
+  style.border = border === 0 ? "0" : `1px ${BORDER_STYLES[border] ?? "solid"} var(--shadow)`;
+  style.background = Number(control.props.FillStyle ?? 1) === 0 ? "var(--face)" : "transparent";
+}

@@ -1,0 +1,48 @@
+// A tab control: a strip of tabs, TabsPerRow to a row, over a raised body. Choosing a tab
+// asks the document to select it; the strip shows what the document then says is selected.
+
+import { element, setText } from "lumara/dom.js";
+
+export function create(control, actions) {
+  const e = element("div", "lumara-tabs");
+  const strip = element("div", "lumara-tab-strip", { role: "tablist" });
+  const body = element("div", "lumara-tab-body", { role: "tabpanel" });
+  strip.addEventListener("click", (event) => {
+    const tab = event.target.closest(".lumara-tab");
+    if (tab) actions.send("tab", { value: Number(tab.dataset.tab) });
+  });
+  strip.addEventListener("keydown", (event) => {
+    const count = strip.children.length;
+    const current = Number(control.props.Tab) || 0;
+    const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
+    if (!step || count === 0) return;
+    event.preventDefault();
+    const next = (current + step + count) % count;
+    actions.send("tab", { value: next });
+    strip.children[next]?.focus();
+  });
+  e.append(strip, body);
+  return e;
+}
+
+export function update(control) {
+  const [strip] = control.element.children;
+  const captions = Array.isArray(control.props.TabCaptions) ? control.props.TabCaptions : [];
+  const count = Math.max(0, Number(control.props.Tabs) || captions.length);
+  const perRow = Math.max(1, Number(control.props.TabsPerRow) || count || 1);
+  const current = Number(control.props.Tab) || 0;
+  while (strip.children.length > count) strip.lastChild.remove();
+  for (let i = 0; i < count; i++) {
+    let tab = strip.children[i];
+    if (!tab) {
+      tab = element("button", "lumara-tab", { type: "button", role: "tab" });
+      tab.dataset.tab = String(i);
+      strip.appendChild(tab);
+    }
+    tab.style.width = `${100 / perRow}%`;
+    setText(tab, captions[i] ?? `Tab ${i}`);
+    const selected = i === current;
+    tab.setAttribute("aria-selected", String(selected));
+    tab.tabIndex = selected ? 0 : -1;
+  }
+}
