@@ -118,7 +118,7 @@ CliResult run_lumara(const CliRun& run) {
 }
 
 CliResult run_lumara(std::vector<std::string> args) {
-  return run_lumara(CliRun{std::move(args)});
+  return run_lumara(CliRun{std::move(args), {}, {}});
 }
 
 TempDir::TempDir() {

@@ -97,8 +97,10 @@ TEST_F(DemoRepositoryTest, EveryControlKindAppearsInTheDemoWindows) {
   std::set<std::string> classes;
   auto collect = [&](const CliResult& r) {
     ASSERT_NE(r.exit_code, 4) << r.err;
-    for (const nlohmann::json& c : r.json().at("controls")) {
-      if (c.at("index") != 0 && c.at("props").value("Visible", false)) classes.insert(c["class"]);
+    nlohmann::json dump = r.json();
+    for (const nlohmann::json& c : dump.at("controls")) {
+      bool loaded = !c.at("index").is_null() && c.at("index") != 0;
+      if (loaded && c.at("props").value("Visible", false)) classes.insert(c["class"]);
     }
   };
   for (int tab = 0; tab < 4; ++tab) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "render_fixture.h"
 
 namespace lumara::testing {
@@ -127,7 +129,8 @@ TEST_P(ScreenFactors, ConvertPixelsWithTwipsPerPixelOfTheDpi) {
   args.insert(args.end(), {"--launch", "1|0|u||oracle|repo|"});
   CliResult r = render(args);
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  const nlohmann::json& props = control_of(r.json(), "Label1(1)").at("props");
+  nlohmann::json dump = r.json();
+  const nlohmann::json& props = control_of(dump, "Label1(1)").at("props");
   EXPECT_EQ(props.at("Top"), GetParam().label_top);
   EXPECT_EQ(props.at("Left"), GetParam().label_left);
 }

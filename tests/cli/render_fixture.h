@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli_runner.h"
-#include "repo_fixture.h"
+#include "support/repo_fixture.h"
 
 namespace lumara::testing {
 

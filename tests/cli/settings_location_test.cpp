@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "render_fixture.h"
 
 namespace lumara::testing {
