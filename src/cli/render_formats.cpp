@@ -1,15 +1,64 @@
+// `lumara render --format html|png`: the dump drawn by the browser client's own code.
+
+#include <unistd.h>
+
+#include <fstream>
 #include <stdexcept>
 
 #include "cli/commands.h"
+#include "host/web/chromium_screenshot.h"
+#include "host/web/snapshot_page.h"
 
 namespace lumara::cli {
 
-std::string render_html(const nlohmann::json&) {
-  throw std::runtime_error("not built yet");
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path web_root() {
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return host::web::find_web_root(error ? fs::current_path() : self.parent_path(),
+                                  fs::path(LUMARA_SOURCE_DIR) / "web");
 }
 
-void render_png(const nlohmann::json&, const std::string&, const platform::settings::Settings&) {
-  throw std::runtime_error("not built yet");
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& suffix) {
+    std::string pattern =
+        (fs::temp_directory_path() / ("lumara-snapshot-XXXXXX" + suffix)).string();
+    int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    if (fd < 0) throw std::runtime_error("cannot make a temporary file");
+    ::close(fd);
+    path_ = pattern;
+  }
+  ~TemporaryFile() {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
+std::string render_html(const nlohmann::json& dump) {
+  return host::web::snapshot_html(dump, web_root());
+}
+
+void render_png(const nlohmann::json& dump, const std::string& out,
+                const platform::settings::Settings& settings) {
+  TemporaryFile html(".html");
+  {
+    std::ofstream file(html.path(), std::ios::binary);
+    file << render_html(dump);
+    if (!file) throw std::runtime_error("cannot write " + html.path().string());
+  }
+  host::web::PixelSize size = host::web::snapshot_client_size(dump);
+  host::web::take_screenshot({settings.web.chromium_path, html.path(), out, size.width, size.height,
+                              std::chrono::seconds(60)});
 }
 
 }  // namespace lumara::cli

@@ -8,6 +8,7 @@
 #include <toml++/toml.h>
 
 #include "cli/commands.h"
+#include "host/web/snapshot_page.h"
 #include "host/web/web_server.h"
 #include "platform/settings/listen_address.h"
 
@@ -49,17 +50,6 @@ WebHostSettings read_web_host_settings(const std::string& path) {
   return out;
 }
 
-// The browser client: the source tree's web/ folder, looked for above the binary
-// (build/bin/lumara -> web/), else where the build was configured.
-fs::path find_web_root(const fs::path& binary_dir) {
-  std::error_code error;
-  fs::path dir = binary_dir;
-  for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-    if (fs::is_regular_file(dir / "web" / "index.html", error)) return dir / "web";
-  }
-  return fs::path(LUMARA_SOURCE_DIR) / "web";
-}
-
 void use_stderr_for_logs() {
   auto logger = spdlog::stderr_color_mt("lumara");
   logger->set_pattern("%Y-%m-%dT%H:%M:%S.%e %l %v");
@@ -73,9 +63,11 @@ int serve(const Context& context, const ServeOptions& options) {
     server.settings = load_cli_settings(options.settings);
     WebHostSettings web_host = read_web_host_settings(settings_path);
     server.allow_unlisted = web_host.allow_unlisted.value_or(false);
-    server.web_root = !options.web_root.empty()    ? fs::path(options.web_root)
-                      : !web_host.web_root.empty() ? fs::path(web_host.web_root)
-                                                   : find_web_root(context.binary_dir);
+    server.web_root =
+        !options.web_root.empty() ? fs::path(options.web_root)
+        : !web_host.web_root.empty()
+            ? fs::path(web_host.web_root)
+            : host::web::find_web_root(context.binary_dir, fs::path(LUMARA_SOURCE_DIR) / "web");
   } catch (const std::exception& e) {
     std::cerr << "lumara serve: " << e.what() << '\n';
     return kExitUsage;
