@@ -2,6 +2,7 @@
 // the change batches and acknowledges them, shows message boxes, answers page-script calls,
 // and sends the user's events.
 
+import { addressAsTyped } from "lumara/address.js";
 import { displayName } from "lumara/form_view.js";
 
 export class Connection {
@@ -23,7 +24,7 @@ export class Connection {
     this.socket.addEventListener("open", () => {
       const root = this.view.root;
       this.socket.send(JSON.stringify({
-        type: "hello", address: location.href, width: root.clientWidth, height: root.clientHeight,
+        type: "hello", address: addressAsTyped(location.href), width: root.clientWidth, height: root.clientHeight,
       }));
     });
     this.socket.addEventListener("message", (event) => this.receive(event.data));

@@ -1,0 +1,78 @@
+// Debian's Chromium through playwright-core, and the page-side helpers the tests share.
+
+import { mkdir } from "node:fs/promises";
+import path from "node:path";
+import { chromium } from "playwright-core";
+
+import { sourceDir } from "./lumara_server.mjs";
+
+export const screenshotDir = path.join(sourceDir, "artifacts", "screenshots");
+
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: [
+      "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      "--no-first-run", "--disable-gpu", "--disable-quic",
+    ],
+  });
+}
+
+// A page of 800 x 600 CSS pixels: 12000 x 9000 twips, the headless host's default client.
+export async function openPage(browser, url) {
+  const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  page.on("dialog", (dialog) => {
+    problems.push(`native dialog: ${dialog.message()}`);
+    dialog.dismiss();
+  });
+  page.problems = problems;
+  await page.goto(url);
+  return page;
+}
+
+export async function screenshot(page, name) {
+  await mkdir(screenshotDir, { recursive: true });
+  const file = path.join(screenshotDir, `${name}.png`);
+  await page.screenshot({ path: file });
+  return file;
+}
+
+export function control(page, name) {
+  return page.locator(`[data-control="${name}"]`);
+}
+
+// Waits until the document has drawn the main view and finished with it.
+export async function waitForDrawnWindow(page) {
+  await page.waitForFunction(() => {
+    const view = document.querySelector('[data-control="Picture1(0)"]');
+    return view && view.style.display !== "none";
+  });
+}
+
+export async function waitForMessageBox(page) {
+  const box = page.locator("dialog.lumara-message-box[open]");
+  await box.waitFor();
+  return box;
+}
+
+// Every control element's border box relative to its container element's inner (padding)
+// top-left corner, in CSS pixels, keyed by data-control; only controls that are shown.
+export function measureBoxes(page) {
+  return page.evaluate(() => {
+    const out = {};
+    for (const element of document.querySelectorAll("[data-control]")) {
+      if (element.style.display === "none") continue;
+      const container = element.parentElement;
+      const outer = container.getBoundingClientRect();
+      const innerLeft = outer.left + container.clientLeft;
+      const innerTop = outer.top + container.clientTop;
+      const r = element.getBoundingClientRect();
+      out[element.dataset.control] = {
+        left: r.left - innerLeft, top: r.top - innerTop, width: r.width, height: r.height,
+      };
+    }
+    return out;
+  });
+}

@@ -1,0 +1,114 @@
+// Starts `lumara serve` on a free loopback port against its own SQLite demo repository, and
+// stops it again. A missing binary or a server that does not come up fails the test.
+
+import { execFile, spawn } from "node:child_process";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+
+const run = promisify(execFile);
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const sourceDir = path.resolve(here, "../../..");
+export const buildDir = process.env.LUMARA_BUILD_DIR ?? path.join(sourceDir, "build");
+export const cli = path.join(buildDir, "bin", "lumara");
+const odbcEnv = { ...process.env, ODBCSYSINI: path.join(buildDir, "odbc") };
+const STARTUP_MS = 15000;
+const STOP_MS = 5000;
+
+// options.sql: statements run on the fresh demo repository (sqlite3) before the server
+// starts; options.settings: more TOML appended to the settings file.
+export async function startServer(options = {}) {
+  const dir = await mkdtemp(path.join(tmpdir(), "lumara-browser-"));
+  const db = path.join(dir, "repository.db");
+  await run(cli, ["repo", "init-demo", "--out", db], { env: odbcEnv });
+  if (options.sql) await run("sqlite3", [db, options.sql]);
+  const settingsPath = path.join(dir, "lumara.toml");
+  await writeFile(settingsPath, [
+    "[screen]", "dpi = 96", "",
+    "[test_panel]", 'user_name = "demo"', 'server = "demo"', "",
+    "[data_sources.demo]", `odbc = "Driver=SQLite3;Database=${db}"`, "",
+    options.settings ?? "",
+  ].join("\n"));
+
+  const child = spawn(cli, ["serve", "--settings", settingsPath, "--listen", "127.0.0.1:0"], {
+    env: odbcEnv, stdio: ["ignore", "pipe", "pipe"],
+  });
+  let log = "";
+  child.stderr.on("data", (chunk) => { log += chunk; });
+  const port = await new Promise((resolve, reject) => {
+    let out = "";
+    const timer = setTimeout(() => reject(new Error(`lumara serve did not start:\n${log}`)), STARTUP_MS);
+    child.stdout.on("data", (chunk) => {
+      out += chunk;
+      const match = /listening on http:\/\/127\.0\.0\.1:(\d+)/.exec(out);
+      if (match) {
+        clearTimeout(timer);
+        resolve(Number(match[1]));
+      }
+    });
+    child.on("exit", (code) => {
+      clearTimeout(timer);
+      reject(new Error(`lumara serve exited (${code}):\n${log}`));
+    });
+    child.on("error", (error) => {
+      clearTimeout(timer);
+      reject(error);
+    });
+  });
+  const origin = `http://127.0.0.1:${port}`;
+
+  return {
+    origin,
+    port,
+    settingsPath,
+    db,
+    log: () => log,
+    // The headless host's dump of the same address (and events), for comparing boxes.
+    async render(address, events = []) {
+      const args = ["render", "--settings", settingsPath, "--client-size", "12000x9000",
+        "--address", address];
+      for (const event of events) args.push("--event", event);
+      try {
+        const { stdout } = await run(cli, args, { env: odbcEnv, maxBuffer: 64 * 1024 * 1024 });
+        return JSON.parse(stdout);
+      } catch (error) {
+        if (error.code === 3 && error.stdout) return JSON.parse(error.stdout);  // boxes shown
+        throw error;
+      }
+    },
+    async metrics() {
+      const text = await (await fetch(`${origin}/metrics`)).text();
+      const values = {};
+      for (const line of text.split("\n")) {
+        const match = /^(lumara_\w+) (\S+)$/.exec(line);
+        if (match) values[match[1]] = Number(match[2]);
+      }
+      return values;
+    },
+    async stop() {
+      if (child.exitCode === null) {
+        const exited = new Promise((resolve) => child.once("exit", resolve));
+        child.kill("SIGTERM");
+        const timer = setTimeout(() => child.kill("SIGKILL"), STOP_MS);
+        await exited;
+        clearTimeout(timer);
+      }
+      await rm(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Polls fn until it returns a truthy value; fails after timeoutMs. For conditions outside the
+// browser (the server's /metrics), where there is nothing to wait on.
+export async function eventually(fn, { timeoutMs = 10000, intervalMs = 50, message = "condition" } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < deadline) {
+    last = await fn();
+    if (last) return last;
+    await new Promise((resolve) => setTimeout(resolve, intervalMs));
+  }
+  throw new Error(`timed out waiting for ${message} (last: ${JSON.stringify(last)})`);
+}

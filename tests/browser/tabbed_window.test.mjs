@@ -1,0 +1,158 @@
+// The demo's tabbed customer window in a real browser: every control at the box the document
+// gave it, the first tab's page drawn, another tab drawn on click, and the scroll bars moving
+// the main view.
+
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import {
+  control, launchBrowser, measureBoxes, openPage, screenshot, waitForDrawnWindow,
+} from "./support/browser.mjs";
+import { expectedBox, find, nameOf, shownControls } from "./support/dump.mjs";
+import { startServer } from "./support/lumara_server.mjs";
+
+const TABBED = "10|1|demo||oracle|demo|";
+const TOLERANCE_PX = 0.05;
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// Waits until the page shows exactly the controls the dump shows.
+async function waitForControls(page, dump) {
+  const count = shownControls(dump).length;
+  await page.waitForFunction((n) => [...document.querySelectorAll("[data-control]")]
+    .filter((e) => e.style.display !== "none").length === n, count);
+}
+
+function assertBoxesMatch(boxes, dump) {
+  const shown = shownControls(dump);
+  const problems = [];
+  for (const entry of shown) {
+    const name = nameOf(entry);
+    const box = boxes[name];
+    if (!box) {
+      problems.push(`${name} is not drawn`);
+      continue;
+    }
+    const want = expectedBox(entry);
+    for (const side of ["left", "top", "width", "height"]) {
+      if (Math.abs(box[side] - want[side]) > TOLERANCE_PX) {
+        problems.push(`${name} ${side}: drawn ${box[side]}, expected ${want[side]}`);
+      }
+    }
+  }
+  const expected = new Set(shown.map(nameOf));
+  for (const name of Object.keys(boxes)) {
+    if (!expected.has(name)) problems.push(`${name} is drawn but the document hides it`);
+  }
+  assert.deepEqual(problems, []);
+}
+
+const addresses = [
+  { marker: "?p=", path: `/form?p=${TABBED}` },
+  { marker: "%3F", path: `/form%3F${TABBED}` },
+];
+
+for (const { marker, path } of addresses) {
+  test(`opened by "${marker}", the tabbed window draws every control at its box`, async () => {
+    const page = await openPage(browser, server.origin + path);
+    try {
+      const address = server.origin + path;
+      const dump = await server.render(address);
+      assert.deepEqual(dump.message_boxes, []);
+      await waitForControls(page, dump);
+      assertBoxesMatch(await measureBoxes(page), dump);
+
+      const tabs = control(page, "SSTab1(0)").locator('[role="tab"]');
+      assert.equal(await tabs.count(), find(dump, "SSTab1(0)").props.Tabs);
+      assert.equal(await tabs.nth(0).getAttribute("aria-selected"), "true");
+      const firstPage = shownControls(dump).filter((c) => c.container === "Picture2(0)");
+      assert.ok(firstPage.length > 5, "the first tab's window lies in the page container");
+      await screenshot(page, `tabbed-window-${marker === "?p=" ? "query" : "escaped"}`);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await page.close();
+    }
+  });
+}
+
+test("clicking the second tab draws that tab's window in the page container", async () => {
+  const page = await openPage(browser, `${server.origin}/form?p=${TABBED}`);
+  try {
+    await waitForDrawnWindow(page);
+    const address = await page.evaluate(() => location.href);
+    const first = await server.render(address);
+    await waitForControls(page, first);
+    const second = await server.render(address, ["tab SSTab1(0) 1"]);
+    const before = new Set(shownControls(first).filter((c) => c.container === "Picture2(0)").map(nameOf));
+
+    await control(page, "SSTab1(0)").locator('[role="tab"]').nth(1).click();
+    await page.waitForFunction(() => document
+      .querySelector('[data-control="SSTab1(0)"] [role="tab"]:nth-child(2)')
+      ?.getAttribute("aria-selected") === "true");
+    await waitForControls(page, second);
+    assertBoxesMatch(await measureBoxes(page), second);
+
+    const after = shownControls(second).filter((c) => c.container === "Picture2(0)");
+    assert.ok(after.length > 3);
+    const captions = after.map((c) => c.props.Caption).filter(Boolean);
+    for (const caption of captions.slice(0, 3)) {
+      await control(page, "Picture2(0)").getByText(caption, { exact: true }).first().waitFor();
+    }
+    assert.ok(after.some((c) => !before.has(nameOf(c)) || c.props.Caption !== find(first, nameOf(c))?.props.Caption),
+      "the page shows another window than the first tab's");
+    await screenshot(page, "tabbed-window-second-tab");
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test("the vertical scroll bar moves the main view and what lies in it", async () => {
+  const page = await openPage(browser, `${server.origin}/form?p=${TABBED}`);
+  try {
+    await waitForDrawnWindow(page);
+    const address = await page.evaluate(() => location.href);
+    const dump = await server.render(address);
+    await waitForControls(page, dump);
+    const bar = find(dump, "VScroll1").props;
+    assert.ok(bar.Max > 0, "the demo window is higher than the page");
+
+    const view = control(page, "Picture1(0)");
+    const label = control(page, "Label1(2)");
+    const labelBefore = await label.boundingBox();
+
+    await control(page, "VScroll1").focus();
+    await page.keyboard.press("PageDown");
+    const moved = -bar.LargeChange / 15;
+    await page.waitForFunction((top) => Math.abs(document
+      .querySelector('[data-control="Picture1(0)"]').getBoundingClientRect().top - top) < 0.05, moved);
+    const labelAfter = await label.boundingBox();
+    assert.ok(Math.abs(labelAfter.y - labelBefore.y - moved) < 0.05, "controls move with the view");
+
+    await control(page, "VScroll1").locator("button").last().click();
+    const further = moved - bar.SmallChange / 15;
+    await page.waitForFunction((top) => Math.abs(document
+      .querySelector('[data-control="Picture1(0)"]').getBoundingClientRect().top - top) < 0.05, further);
+
+    const scrolled = await server.render(address, [`scroll VScroll1 ${bar.LargeChange + bar.SmallChange}`]);
+    assertBoxesMatch(await measureBoxes(page), scrolled);
+    assert.equal(await control(page, "VScroll1").getAttribute("aria-valuenow"),
+      String(bar.LargeChange + bar.SmallChange));
+    assert.ok(await view.isVisible());
+    await screenshot(page, "tabbed-window-scrolled");
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.close();
+  }
+});
