@@ -14,11 +14,15 @@ std::string tab_list_piece(const std::string& list, int16_t tab) {
   std::string selected;
   int16_t piece_number = 0;
   for (auto bar = rest.find('|'); bar != std::string::npos; bar = rest.find('|')) {
-    if (piece_number == tab) selected = rest.substr(0, bar);
+    if (piece_number == tab) {
+      selected = rest.substr(0, bar);
+    }
     piece_number = platform::runtime::add16(piece_number, 1);
     rest.erase(0, bar + 1);
   }
-  if (piece_number == tab) selected = rest;
+  if (piece_number == tab) {
+    selected = rest;
+  }
   return selected;
 }
 

@@ -32,7 +32,9 @@ bool draw_tab_page(Document& doc, int32_t window_id) {
   call.connection = connection.get();
 
   platform::data::Recordset rs;
-  if (!tabs::open_tab_window(rs, *connection, doc.m.cur_rc_objid, window_id)) return false;
+  if (!tabs::open_tab_window(rs, *connection, doc.m.cur_rc_objid, window_id)) {
+    return false;
+  }
   const int32_t window_objid = repository::read_window_row(rs, false).objid;
   rs.close();
 
@@ -51,7 +53,9 @@ bool draw_tab_page(Document& doc, int32_t window_id) {
 
 void Document::view_tab_form(int32_t window_id) {
   try {
-    if (draw_tab_page(*this, window_id)) return;
+    if (draw_tab_page(*this, window_id)) {
+      return;
+    }
     m.tab_error = kTabFormNotFound;
   } catch (const platform::runtime::RuntimeError&) {
     // Reported below with the kept error text; a Cancelled teardown is never caught here.
