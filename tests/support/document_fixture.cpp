@@ -2,16 +2,12 @@
 
 #include <stdexcept>
 
-#if __has_include("lumara/shell/tessaly_object.h")
 #include "lumara/shell/tessaly_object.h"
-#define LUMARA_TESTS_HAVE_TESSALY_OBJECT 1
-#endif
 
 namespace lumara::testing {
 
 DocumentHarness::DocumentHarness(FakeSite& site, const Repository& repository)
     : site_(&site), repository_(&repository) {
-#ifdef LUMARA_TESTS_HAVE_TESSALY_OBJECT
   object_ = create_tessaly_object();
   if (object_ == nullptr) throw std::runtime_error("the shell made no tessaly object");
   void* out = nullptr;
@@ -25,9 +21,6 @@ DocumentHarness::DocumentHarness(FakeSite& site, const Repository& repository)
     throw std::runtime_error("set_site failed");
   document_ = object_->document();
   if (document_ == nullptr) throw std::runtime_error("the sited object has no document");
-#else
-  throw std::runtime_error("the shell's tessaly object is not built yet");
-#endif
 }
 
 DocumentHarness::~DocumentHarness() {
@@ -36,9 +29,7 @@ DocumentHarness::~DocumentHarness() {
     document_object_->release();
   }
   if (tessaly_ != nullptr) tessaly_->release();
-#ifdef LUMARA_TESTS_HAVE_TESSALY_OBJECT
   if (object_ != nullptr) object_->release();
-#endif
 }
 
 int16_t DocumentHarness::view_form(const ViewFormCall& call) {
