@@ -4,6 +4,7 @@
 // makes goes to the document, which moves what the bar scrolls.
 
 import { element } from "lumara/dom.js";
+import { PendingEchoes } from "lumara/pending_echoes.js";
 
 const MIN_THUMB_PX = 8;
 
@@ -34,12 +35,14 @@ export function createScrollBar(control, actions, vertical) {
   track.appendChild(thumb);
   e.append(back, track, forward);
 
+  control.echoes = new PendingEchoes();
   const props = () => control.props;
   const current = () => control.shownValue ?? (Number(props().Value) || 0);
   const move = (value) => {
     const next = clamp(value, props());
     if (next === current()) return;
     control.shownValue = next;
+    control.echoes.sending(next);
     drawThumb(control);
     actions.send("scroll", { value: next });
   };
@@ -110,8 +113,11 @@ function drawThumb(control) {
 }
 
 export function updateScrollBar(control, changed) {
-  // The document's word on Value replaces what the page showed while it waited.
-  if (changed.has("Value") || changed.has(null)) control.shownValue = undefined;
+  // A value the document set on its own replaces what the page showed; its answers to the
+  // user's own moves do not pull the thumb back while the user keeps moving it.
+  if (changed.has("Value") && !control.echoes.isEcho(Number(control.props.Value))) {
+    control.shownValue = undefined;
+  }
   // The track's size is known once the element is placed; draw after layout.
   drawThumb(control);
   if (!control.thumbPending) {

@@ -3,27 +3,32 @@
 
 import { element, setValue } from "lumara/dom.js";
 import { pixelsY } from "lumara/geometry.js";
+import { PendingEchoes } from "lumara/pending_echoes.js";
 
 const SINGLE_LINE_MAX_PX = 32;
 
-function field(tall, actions) {
+function field(control, tall, actions) {
   const e = tall
     ? element("textarea", "lumara-textbox lumara-sunken", { spellcheck: "false" })
     : element("input", "lumara-textbox lumara-sunken", { type: "text", spellcheck: "false" });
-  e.addEventListener("input", () => actions.send("text", { text: e.value }));
+  e.addEventListener("input", () => {
+    control.echoes.sending(e.value);
+    actions.send("text", { text: e.value });
+  });
   return e;
 }
 
 export function create(control, actions) {
   control.tall = pixelsY(control, control.props.Height) > SINGLE_LINE_MAX_PX;
   control.actions = actions;
-  return field(control.tall, actions);
+  control.echoes = new PendingEchoes();
+  return field(control, control.tall, actions);
 }
 
-export function update(control) {
+export function update(control, changed) {
   const tall = pixelsY(control, control.props.Height) > SINGLE_LINE_MAX_PX;
   if (tall !== control.tall) {
-    const replacement = field(tall, control.actions);
+    const replacement = field(control, tall, control.actions);
     for (const name of ["class", "data-control", "data-class", "style"]) {
       const value = control.element.getAttribute(name);
       if (value !== null) replacement.setAttribute(name, value);
@@ -32,5 +37,6 @@ export function update(control) {
     control.element = replacement;
     control.tall = tall;
   }
+  if (changed.has("Text") && control.echoes.isEcho(control.props.Text)) return;
   setValue(control.element, control.props.Text);
 }
