@@ -128,6 +128,17 @@ TEST_F(LaunchTest, AddressesDecideWhatIsDrawn) {
   }
 }
 
+TEST_F(LaunchTest, AnOverflowInTheItemCountFailsTheStartUpAndDrawsNothing) {
+  site.set_location_url("http://127.0.0.1/form?p=" + std::string(32767, '|'));
+  testing::DocumentHarness h(site, repo);
+  EXPECT_EQ(h.document_object().show(), pc::runtime_error_result(6));
+  std::string description;
+  h.document_object().last_error_description(&description);
+  EXPECT_FALSE(description.empty());
+  expect_nothing_drawn(h.document());
+  EXPECT_TRUE(panel_hidden(h.document()));
+}
+
 // The names of the controls whose property prop changed, in order, with the new values.
 std::vector<std::string> property_changes(const testing::FakeSite& site, forms::Form& form,
                                           const std::string& prop) {
