@@ -1,0 +1,229 @@
+// What the web host refuses or keeps to itself: markup in stored titles stays text, other
+// origins get no WebSocket, events the page may not send are dropped, paths outside the
+// client are not served, passwords never reach the page or the log, and the document limits.
+
+import assert from "node:assert/strict";
+import http from "node:http";
+import { after, before, test } from "node:test";
+
+import WebSocket from "ws";
+
+import { control, launchBrowser, openPage, screenshot, waitForDrawnWindow } from "./support/browser.mjs";
+import { eventually, startServer } from "./support/lumara_server.mjs";
+
+const MARKUP = "<img src=x onerror=alert(1)>";
+const ORDER = "/form?p=20|0|demo||oracle|demo|";
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer({
+    sql: `update table_control_db set title = '${MARKUP}'
+          where control2window_db = 268436320 and type = 0 and title = 'Order no.';`,
+    settings: "[web]\nmax_documents_per_address = 3\n",
+  });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// A page of the document's protocol spoken directly, for what a browser page would never send.
+async function openSocket(path, origin = server.origin) {
+  const socket = new WebSocket(`ws://127.0.0.1:${server.port}/ws`, { origin });
+  const messages = [];
+  const waiters = [];
+  socket.on("message", (data) => {
+    const message = JSON.parse(String(data));
+    messages.push(message);
+    if (message.type === "batch") socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
+    for (const waiter of [...waiters]) waiter();
+  });
+  await new Promise((resolve, reject) => {
+    socket.once("open", resolve);
+    socket.once("error", reject);
+  });
+  socket.send(JSON.stringify({ type: "hello", address: server.origin + path, width: 800, height: 600 }));
+  const waitFor = (predicate, what) => new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no ${what}`)), 10000);
+    const check = () => {
+      const found = messages.find(predicate);
+      if (found) {
+        clearTimeout(timer);
+        waiters.splice(waiters.indexOf(check), 1);
+        resolve(found);
+      }
+    };
+    waiters.push(check);
+    check();
+  });
+  const closed = new Promise((resolve) => socket.once("close", (code) => resolve(code)));
+  return { socket, messages, waitFor, closed };
+}
+
+// The last value the page was told for a property of a control.
+function toldValue(messages, id, prop) {
+  let value;
+  for (const message of messages.filter((m) => m.type === "batch")) {
+    for (const change of message.changes) {
+      if (change.op === "create" && change.id === id) value = change.props[prop];
+      if (change.op === "set" && change.id === id && change.prop === prop) value = change.value;
+    }
+  }
+  return value;
+}
+
+test("markup in a stored title is shown as text", async () => {
+  const page = await openPage(browser, server.origin + ORDER);
+  try {
+    await waitForDrawnWindow(page);
+    const label = control(page, "Picture1(0)").getByText(MARKUP, { exact: true });
+    await label.waitFor();
+    assert.equal(await page.locator("#lumara-document img").count(), 0);
+    await screenshot(page, "markup-title-as-text");
+    assert.deepEqual(page.problems, [], "no script of the title ran");
+  } finally {
+    await page.close();
+  }
+});
+
+test("a page of another origin gets no WebSocket", async () => {
+  const other = http.createServer((request, response) => {
+    response.setHeader("content-type", "text/html");
+    response.end("<!doctype html><title>elsewhere</title>");
+  });
+  await new Promise((resolve) => other.listen(0, "127.0.0.1", resolve));
+  const before = await server.metrics();
+  const page = await browser.newPage();
+  try {
+    await page.goto(`http://127.0.0.1:${other.address().port}/`);
+    const outcome = await page.evaluate((url) => new Promise((resolve) => {
+      const socket = new WebSocket(url);
+      socket.onopen = () => resolve("open");
+      socket.onclose = () => resolve("closed");
+    }), `ws://127.0.0.1:${server.port}/ws`);
+    assert.equal(outcome, "closed");
+    const after = await server.metrics();
+    assert.equal(after.lumara_websocket_refused_total, before.lumara_websocket_refused_total + 1);
+    assert.equal(after.lumara_documents_opened_total, before.lumara_documents_opened_total);
+  } finally {
+    await page.close();
+    await new Promise((resolve) => other.close(resolve));
+  }
+  await assert.rejects(openSocket(ORDER, "http://evil.example"), /403/);
+  const page2 = await openSocket(ORDER);  // the server's own origin is let in
+  await page2.waitFor((m) => m.type === "welcome", "welcome");
+  page2.socket.close();
+});
+
+test("events the page may not send are dropped and counted, and never reach the document", async () => {
+  const page = await openSocket(ORDER);
+  const welcome = await page.waitFor((m) => m.type === "welcome", "welcome");
+  const order = await page.waitFor((m) => m.type === "batch" && m.changes.some(
+    (c) => c.op === "create" && c.name === "Text1" && c.index === 1), "the order window");
+  const text1 = order.changes.find((c) => c.op === "create" && c.name === "Text1" && c.index === 1);
+  const told = toldValue(page.messages, text1.id, "Text");
+  const before = await server.metrics();
+  const batches = page.messages.filter((m) => m.type === "batch").length;
+  const event = (fields) => page.socket.send(JSON.stringify({ type: "event", doc: welcome.doc, ...fields }));
+  event({ kind: "click", control: "Command0" });                         // hidden test panel
+  event({ kind: "click", control: "Label1(99)" });                       // not loaded
+  event({ kind: "text", control: "Text1(1)", text: told });               // what it was told
+  page.socket.send(JSON.stringify({ type: "event", doc: "0".repeat(32), kind: "text", control: "Text1(1)", text: "x" }));
+  page.socket.send("not json");
+  page.socket.send(JSON.stringify({ type: "format_disk" }));
+  const dropped = await eventually(async () => {
+    const m = await server.metrics();
+    return m.lumara_events_dropped_total - before.lumara_events_dropped_total === 4 &&
+      m.lumara_messages_dropped_total - before.lumara_messages_dropped_total === 2 && m;
+  }, { message: "the drops to be counted" }).catch(async (error) => {
+    const m = await server.metrics();
+    throw new Error(`${error.message}: events ${m.lumara_events_dropped_total - before.lumara_events_dropped_total}, messages ${m.lumara_messages_dropped_total - before.lumara_messages_dropped_total}`);
+  });
+  assert.equal(dropped.lumara_events_total, before.lumara_events_total);
+  assert.equal(page.messages.filter((m) => m.type === "batch").length, batches, "nothing changed");
+
+  page.socket.send(JSON.stringify({ type: "event", doc: welcome.doc, kind: "text", control: "Text1(1)", text: "42" }));
+  const answer = await page.waitFor((m) => m.type === "batch" && m.changes.some(
+    (c) => c.op === "set" && c.id === text1.id && c.value === "42"), "the document's answer");
+  assert.ok(answer);
+  page.socket.close();
+});
+
+test("a message larger than the limit closes the page", async () => {
+  const page = await openSocket(ORDER);
+  await page.waitFor((m) => m.type === "welcome", "welcome");
+  page.socket.send(JSON.stringify({ type: "call", call: 1, method: "ItemCount", args: ["x".repeat(70000), "|"] }));
+  assert.equal(await page.closed, 1009);
+});
+
+test("a page's password never reaches the page or the log", async () => {
+  const secret = "Sesame-7431";
+  const page = await openSocket(`/form?p=20|0|demo|${secret}|oracle|demo|`);
+  await page.waitFor((m) => m.type === "batch" && m.changes.some((c) => c.name === "DataGrid1"), "the window");
+  const call = { type: "call", call: 7, method: "view_form", args: [999, 0, "demo", secret, "oracle", "demo", ""] };
+  page.socket.send(JSON.stringify(call));
+  const box = await page.waitFor((m) => m.type === "message_box", "a box");
+  page.socket.send(JSON.stringify({ type: "message_box_closed", box: box.box }));
+  for (;;) {
+    const next = await page.waitFor((m) => (m.type === "message_box" && m.box > box.box) || (m.type === "result" && m.call === 7), "the end of the call");
+    if (next.type === "result") break;
+    page.socket.send(JSON.stringify({ type: "message_box_closed", box: next.box }));
+    box.box = next.box;
+  }
+  assert.ok(!JSON.stringify(page.messages).includes(secret));
+  assert.ok(!server.log().includes(secret), "the log never holds the password");
+  assert.ok(!server.log().includes("|oracle|"), "the log never holds the launch string");
+  page.socket.close();
+});
+
+test("paths outside the client and directories are not served", async () => {
+  const get = (path) => new Promise((resolve, reject) => {
+    http.get({ host: "127.0.0.1", port: server.port, path }, (response) => {
+      response.resume();
+      resolve({ status: response.statusCode, type: response.headers["content-type"] });
+    }).on("error", reject);
+  });
+  for (const path of ["/../CMakeLists.txt", "/%2e%2e/CMakeLists.txt", "/..%2fCMakeLists.txt",
+    "/controls/", "/controls", "/.hidden", "/controls/..%5c..%5cCMakeLists.txt"]) {
+    assert.equal((await get(path)).status, 404, path);
+  }
+  assert.deepEqual(await get("/controls/label.js"), { status: 200, type: "text/javascript; charset=utf-8" });
+  assert.deepEqual(await get("/styles.css"), { status: 200, type: "text/css; charset=utf-8" });
+  assert.equal((await get("/healthz")).status, 200);
+});
+
+test("past the documents allowed for one address, a page is refused", async () => {
+  const pages = [];
+  try {
+    for (let i = 0; i < 3; i++) {
+      const page = await openSocket(ORDER + "&n=limit");
+      await page.waitFor((m) => m.type === "welcome", "welcome");
+      pages.push(page);
+    }
+    const refused = await openSocket(ORDER + "&n=limit");
+    const message = await refused.waitFor((m) => m.type === "refused", "the refusal");
+    assert.match(message.reason, /Too many documents/);
+    assert.equal(await refused.closed, 1008);
+  } finally {
+    for (const page of pages) page.socket.close();
+  }
+});
+
+test("when the server goes away the page says so and offers a reload", async () => {
+  const page = await openPage(browser, server.origin + ORDER);
+  try {
+    await waitForDrawnWindow(page);
+    await server.stop();
+    const status = page.locator("#lumara-status");
+    await status.getByText("The connection to the server was lost").waitFor();
+    assert.equal(await status.getAttribute("role"), "alert");
+    assert.equal(await status.getByRole("button", { name: "Reload" }).count(), 1);
+    await screenshot(page, "connection-lost");
+  } finally {
+    await page.close();
+  }
+});
