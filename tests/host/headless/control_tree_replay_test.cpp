@@ -1,0 +1,71 @@
+// The headless host's copy of the control tree, rebuilt from the change stream alone, must say
+// exactly what the document's own controls say after drawing, switching pages and scrolling.
+
+#include <gtest/gtest.h>
+
+#include "host/headless/control_tree.h"
+#include "support/document_fixture.h"
+
+namespace lumara::testing {
+namespace {
+
+class ControlTreeReplayTest : public DocumentFixture {
+ protected:
+  ControlTreeReplayTest() {
+    repo.add_window(1, 1001, 0, 700, 0, 1000, "Main");
+    repo.add_control(1001, 14, 5, 60, 5, 400, "Customer");
+    repo.add_control(1001, 0, 10, 30, 10, 110, "Name");
+    repo.add_control(1001, 3, 10, 32, 120, 300, "", "name");
+    repo.add_control(1001, 5, 10, 30, 320, 400, "Private", "OPT_PRIVATE");
+    repo.add_control(1001, 13, 70, 200, 10, 600, "", "lines", "", 0, 77);
+    repo.add_value_item(77, "Article", 80);
+    repo.add_control(1001, 19, 210, 211, 10, 600);
+    repo.add_control(1001, 5, 230, 500, 10, 700, "First", "TAB_D_A", "", 2);
+    repo.add_control(1001, 5, 230, 500, 10, 700, "Second", "TAB_D_B", "", 3);
+    repo.add_window(2, 1002, 0, 100, 0, 100, "Page A");
+    repo.add_control(1002, 0, 10, 30, 10, 110, "A1");
+    repo.add_control(1002, 6, 40, 60, 10, 110, "A2");
+    repo.add_control(1002, 26, 70, 170, 10, 110);
+    repo.add_window(3, 1003, 0, 100, 0, 100, "Page B");
+    repo.add_control(1003, 7, 10, 32, 10, 110, "", "", "b_combo");
+    repo.add_control(1003, 5, 0, 20, 10, 200, "Nested", "TAB_NESTED");
+  }
+
+  void expect_tree_matches_document() {
+    host::headless::ControlTree tree;
+    for (const platform::forms::Change& change : site.changes()) tree.apply(change);
+    std::vector<platform::forms::Control*> live = form().controls();
+    std::vector<const host::headless::ControlEntry*> copied = tree.controls();
+    ASSERT_EQ(copied.size(), live.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+      const platform::forms::Control& control = *live[i];
+      const host::headless::ControlEntry& entry = *copied[i];
+      SCOPED_TRACE(control.display_name());
+      EXPECT_EQ(entry.display_name(), control.display_name());
+      EXPECT_EQ(entry.cls, control.cls());
+      EXPECT_EQ(entry.props, control.properties());
+      std::optional<int> container;
+      if (control.container()) container = control.container()->id();
+      EXPECT_EQ(entry.container, container);
+    }
+  }
+};
+
+TEST_F(ControlTreeReplayTest, AfterDrawingAWindowWithATabbedPage) {
+  view_form(1);
+  ASSERT_EQ(boxes(), std::vector<std::string>{});
+  expect_tree_matches_document();
+}
+
+TEST_F(ControlTreeReplayTest, AfterSwitchingPagesAndScrolling) {
+  view_form(1);
+  auto& tabs = control_as<platform::forms::TabControl>("SSTab1(0)");
+  tabs.set_tab(1);
+  control_as<platform::forms::ScrollBar>("HScroll1").set_value(300);
+  tabs.set_tab(0);
+  ASSERT_EQ(boxes(), std::vector<std::string>{});
+  expect_tree_matches_document();
+}
+
+}  // namespace
+}  // namespace lumara::testing
