@@ -43,10 +43,20 @@ Int checked_neg(Int a) {
   return checked_sub<Int>(0, a);
 }
 
-inline int16_t add16(int16_t a, int16_t b) { return checked_add<int16_t>(a, b); }
-inline int16_t sub16(int16_t a, int16_t b) { return checked_sub<int16_t>(a, b); }
-inline int16_t mul16(int16_t a, int16_t b) { return checked_mul<int16_t>(a, b); }
-inline int32_t add32(int32_t a, int32_t b) { return checked_add<int32_t>(a, b); }
-inline int32_t mul32(int32_t a, int32_t b) { return checked_mul<int32_t>(a, b); }
+inline int16_t add16(int16_t a, int16_t b) {
+  return checked_add<int16_t>(a, b);
+}
+inline int16_t sub16(int16_t a, int16_t b) {
+  return checked_sub<int16_t>(a, b);
+}
+inline int16_t mul16(int16_t a, int16_t b) {
+  return checked_mul<int16_t>(a, b);
+}
+inline int32_t add32(int32_t a, int32_t b) {
+  return checked_add<int32_t>(a, b);
+}
+inline int32_t mul32(int32_t a, int32_t b) {
+  return checked_mul<int32_t>(a, b);
+}
 
 }  // namespace platform::runtime

@@ -20,7 +20,9 @@ struct Decimal {
 
 using Value = std::variant<Null, int64_t, double, Decimal, std::string>;
 
-inline bool is_null(const Value& v) { return std::holds_alternative<Null>(v); }
+inline bool is_null(const Value& v) {
+  return std::holds_alternative<Null>(v);
+}
 
 // Text of a value: null -> "", integers -> decimal, other numbers -> shortest decimal text,
 // decimals and texts as they are. This is the "joined to the empty text" conversion.

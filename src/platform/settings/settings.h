@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/data_environment.h"
@@ -31,13 +33,14 @@ struct WebSettings {
 struct Settings {
   std::optional<double> dpi;  // [screen] dpi
   TestPanelSettings test_panel;
-  data::DataRouting routing;  // [data_sources.*], [servers.*], [sql_server], [security]
+  data::DataRouting routing;       // [data_sources.*], [servers.*], [sql_server], [security]
   std::string dir_list_directory;  // [dir_list] directory; empty: an empty list
   WebSettings web;
 };
 
-// Reads a settings file. Unknown keys are ignored; a malformed file or a wrong type raises
-// SettingsError with a one-line message naming the file and the key.
+// Reads a settings file. Only the data sources and servers it lists are reached unless it
+// says [security] allow_unlisted = true. Unknown keys are ignored; a malformed file or a wrong type
+// raises SettingsError with a one-line message naming the file and the key.
 Settings load_settings(const std::string& path);
 Settings parse_settings(std::string_view toml_text, const std::string& source_name);
 
