@@ -7,7 +7,7 @@ seconds=${1:-20}
 status=0
 mkdir -p artifacts/fuzz
 shopt -s nullglob
-targets=(build-fuzz/bin/*_fuzz)
+targets=(build-asan/bin/*_fuzz)
 if [ ${#targets[@]} -eq 0 ]; then
   echo "no fuzz targets were built"
   exit 1

@@ -15,10 +15,8 @@ bash scripts/setup.sh || exit 1
 
 step "build (release)"
 cmake --preset default >/dev/null && cmake --build --preset default -j "$jobs" || exit 1
-step "build (address, undefined-behaviour and leak sanitizers)"
+step "build (clang with address, undefined-behaviour and leak sanitizers, and the fuzz targets)"
 cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" || exit 1
-step "build (fuzz targets)"
-cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$jobs" || exit 1
 
 # Everything that needs a database runs inside one throwaway PostgreSQL server.
 scripts/with-postgres.sh bash scripts/test-inside.sh "$fuzz_seconds"
