@@ -62,6 +62,7 @@ export async function startServer(options = {}) {
   return {
     origin,
     port,
+    pid: child.pid,
     settingsPath,
     db,
     log: () => log,
