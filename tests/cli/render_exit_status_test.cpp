@@ -40,6 +40,15 @@ TEST_F(RenderExitStatusTest, FourWhenARunTimeErrorEscapedAHandlerAndTheDocumentG
   EXPECT_EQ(control_of(dump, "Picture1(0)").at("props").at("Top"), 30);
 }
 
+TEST_F(RenderExitStatusTest, FourWhenTheStartUpHandlerFails) {
+  // More items than a 16-bit count holds: counting them overflows inside the start-up handler.
+  CliResult r = render_launch(std::string(40000, '|'));
+  EXPECT_EQ(r.exit_code, 4) << r.err;
+  nlohmann::json dump = r.json();
+  EXPECT_EQ(dump.at("unhandled").size(), 1u);
+  EXPECT_FALSE(has_control(dump, "Label1(1)"));
+}
+
 TEST_F(RenderExitStatusTest, FourWinsOverThree) {
   // The first tab's window is missing: its page reports that in a box while the view is drawn.
   repo.add_control(1001, 5, 40, 90, 10, 190, "Missing", "TAB_D_MISSING", "", 9);
