@@ -1,0 +1,336 @@
+#include "host/web/document_runner.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/component/ref_counted.h"
+
+namespace host::web {
+namespace {
+
+namespace pc = platform::component;
+using platform::forms::Change;
+using platform::forms::ControlClass;
+using namespace std::chrono_literals;
+
+constexpr auto kWait = 10s;
+
+// What a fake document does and what it saw, shared with the test.
+struct Script {
+  std::function<void(pc::Site&)> on_show;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::string> events;
+  std::vector<std::thread::id> threads;
+  std::atomic<int> running{0};
+  std::atomic<bool> overlapped{false};
+  std::atomic<bool> destroyed{false};
+  std::atomic<bool> ran_after_box{false};
+
+  template <typename Pred>
+  bool wait(Pred pred) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, kWait, pred);
+  }
+};
+
+class FakeDocument : public pc::RefCounted<lumara::IDocumentObject> {
+ public:
+  explicit FakeDocument(Script& script) : script_(script) {}
+  ~FakeDocument() override {
+    script_.destroyed = true;
+    script_.changed.notify_all();
+  }
+  lumara::HResult query_interface(const pc::Guid& iid, void** out) override {
+    if (iid == lumara::IDocumentObject::iid || iid == pc::IUnknown::iid) {
+      return pc::hand_out<lumara::IDocumentObject>(this, out);
+    }
+    return pc::kNoInterface;
+  }
+  lumara::HResult set_site(pc::Site* site) override {
+    site_ = site;
+    return pc::kOk;
+  }
+  lumara::HResult show() override {
+    if (script_.on_show) script_.on_show(*site_);
+    return pc::kOk;
+  }
+  lumara::HResult fire_event(const lumara::UserEvent& event, std::string*) override {
+    if (++script_.running > 1) script_.overlapped = true;
+    {
+      std::lock_guard lock(script_.mutex);
+      script_.events.push_back(event.text);
+      script_.threads.push_back(std::this_thread::get_id());
+    }
+    --script_.running;
+    script_.changed.notify_all();
+    return pc::kOk;
+  }
+  lumara::HResult members_json(std::string*) override { return pc::kOk; }
+  lumara::HResult last_error_description(std::string*) override { return pc::kOk; }
+
+ private:
+  Script& script_;
+  pc::Site* site_ = nullptr;
+};
+
+class FakeFactory : public DocumentFactory {
+ public:
+  explicit FakeFactory(Script& script) : script_(script) {}
+  lumara::IDocumentObject* create_document() override { return new FakeDocument(script_); }
+
+ private:
+  Script& script_;
+};
+
+// The page: records what it is sent; acknowledges batches only when told to.
+class FakePage : public PageSink {
+ public:
+  void send(std::string message) override {
+    nlohmann::json j = nlohmann::json::parse(message);
+    std::shared_ptr<DocumentRunner> runner;
+    {
+      std::lock_guard lock(mutex_);
+      messages_.push_back(j);
+      runner = acknowledging_;
+    }
+    if (runner && j["type"] == "batch") runner->batch_acknowledged(j["batch"].get<int64_t>());
+    changed_.notify_all();
+  }
+  void set_busy(bool busy) override {
+    {
+      std::lock_guard lock(mutex_);
+      busy_.push_back(busy);
+    }
+    changed_.notify_all();
+  }
+  void close(std::string_view reason) override {
+    std::lock_guard lock(mutex_);
+    closed_ = std::string(reason);
+    changed_.notify_all();
+  }
+
+  void acknowledge_through(std::shared_ptr<DocumentRunner> runner) {
+    std::lock_guard lock(mutex_);
+    acknowledging_ = std::move(runner);
+  }
+  template <typename Pred>
+  bool wait(Pred pred) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kWait, [&] { return pred(messages_); });
+  }
+  std::vector<nlohmann::json> of_type(const std::string& type) {
+    std::lock_guard lock(mutex_);
+    std::vector<nlohmann::json> out;
+    for (const auto& m : messages_) {
+      if (m["type"] == type) out.push_back(m);
+    }
+    return out;
+  }
+  std::string closed() {
+    std::lock_guard lock(mutex_);
+    return closed_;
+  }
+  bool wait_for_busy_reports(size_t n) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kWait, [&] { return busy_.size() >= n; });
+  }
+  std::vector<bool> busy() {
+    std::lock_guard lock(mutex_);
+    return busy_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<nlohmann::json> messages_;
+  std::vector<bool> busy_;
+  std::string closed_;
+  std::shared_ptr<DocumentRunner> acknowledging_;
+};
+
+Change shown_text_box(int id) {
+  Change c;
+  c.kind = Change::Kind::Create;
+  c.id = id;
+  c.name = "Text1";
+  c.index = id;
+  c.cls = ControlClass::TextBox;
+  c.value = {{"Visible", true}, {"Text", ""}};
+  return c;
+}
+
+Change caption(int id, size_t length) {
+  Change c;
+  c.kind = Change::Kind::Set;
+  c.id = id;
+  c.prop = "Caption";
+  c.value = std::string(length, 'x');
+  return c;
+}
+
+class DocumentRunnerTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<DocumentRunner> start(RunnerLimits limits = {}) {
+    RunnerSetup setup;
+    setup.id = "doc-1";
+    setup.geometry = {"http://127.0.0.1/form", 15.0f, 12000, 9000};
+    setup.settings = std::make_shared<platform::settings::Settings>();
+    setup.factory = &factory_;
+    setup.metrics = &metrics_;
+    setup.limits = limits;
+    setup.on_finished = [this] {
+      finished_ = true;
+      script_.changed.notify_all();
+    };
+    return DocumentRunner::start(std::move(setup), page_);
+  }
+  bool wait_until_finished() {
+    return script_.wait([&] { return finished_.load(); });
+  }
+
+  Script script_;
+  FakeFactory factory_{script_};
+  std::shared_ptr<FakePage> page_ = std::make_shared<FakePage>();
+  Metrics metrics_;
+  std::atomic<bool> finished_{false};
+};
+
+TEST_F(DocumentRunnerTest, EventsRunOneAtATimeOnTheDocumentsOwnThreadInOrder) {
+  script_.on_show = [](pc::Site& site) { site.on_change(shown_text_box(1)); };
+  auto runner = start();
+  constexpr int kEvents = 50;
+  for (int i = 1; i <= kEvents; ++i) {
+    runner->post_event(
+        {"doc-1", {lumara::UserEvent::Kind::Text, "Text1(1)", std::to_string(i), 0}});
+  }
+  runner->post_event({"another-doc", {lumara::UserEvent::Kind::Text, "Text1(1)", "x", 0}});
+  runner->post_event({"doc-1", {lumara::UserEvent::Kind::Text, "Text1(9)", "x", 0}});
+  ASSERT_TRUE(script_.wait([&] { return script_.events.size() == kEvents; }));
+  ASSERT_TRUE(page_->wait([](auto&) { return true; }));
+  EXPECT_FALSE(script_.overlapped);
+  for (int i = 0; i < kEvents; ++i) EXPECT_EQ(script_.events[i], std::to_string(i + 1));
+  for (std::thread::id id : script_.threads) {
+    EXPECT_EQ(id, script_.threads.front());
+    EXPECT_NE(id, std::this_thread::get_id());
+  }
+  runner->cancel();
+  ASSERT_TRUE(wait_until_finished());
+  EXPECT_EQ(metrics_.events, kEvents);
+  EXPECT_EQ(metrics_.events_dropped, 2);
+  EXPECT_EQ(metrics_.open_documents, 0);
+}
+
+TEST_F(DocumentRunnerTest, AMessageBoxHoldsTheDocumentUntilThePageClosesIt) {
+  script_.on_show = [](pc::Site& site) {
+    site.on_change(shown_text_box(1));
+    site.show_message_box("Form not found", "lumara");
+    site.show_message_box("Error ", "lumara");
+    site.on_change(caption(1, 1));
+  };
+  auto runner = start();
+  ASSERT_TRUE(page_->wait([](auto& m) { return m.size() >= 2; }));  // the batch, then the box
+  std::vector<nlohmann::json> boxes = page_->of_type("message_box");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]["text"], "Form not found");
+  EXPECT_EQ(page_->of_type("batch").size(), 1u) << "the changes before the box come first";
+  EXPECT_EQ(metrics_.open_message_boxes, 1);
+
+  runner->message_box_closed(boxes[0]["box"].get<int64_t>() + 5);  // not a box it showed
+  runner->message_box_closed(boxes[0]["box"].get<int64_t>());
+  ASSERT_TRUE(page_->wait([](auto& m) {
+    int n = 0;
+    for (auto& x : m) n += x["type"] == "message_box";
+    return n == 2;
+  }));
+  EXPECT_EQ(page_->of_type("message_box")[1]["text"], "Error ");
+  runner->message_box_closed(page_->of_type("message_box")[1]["box"].get<int64_t>());
+  ASSERT_TRUE(page_->wait([](auto& m) {
+    int n = 0;
+    for (auto& x : m) n += x["type"] == "batch";
+    return n == 2;
+  }));
+  runner->cancel();
+  ASSERT_TRUE(wait_until_finished());
+}
+
+TEST_F(DocumentRunnerTest, AClosedPageUnwindsTheWaitingCallAndReleasesTheDocument) {
+  script_.on_show = [this](pc::Site& site) {
+    site.show_message_box("Form not found", "lumara");
+    script_.ran_after_box = true;
+  };
+  auto runner = start();
+  ASSERT_TRUE(page_->wait([](auto& m) { return !m.empty(); }));
+  runner->post_event({"doc-1", {lumara::UserEvent::Kind::Click, "Command0", "", 0}});
+  runner->cancel();
+  ASSERT_TRUE(wait_until_finished());
+  EXPECT_TRUE(script_.destroyed);
+  EXPECT_FALSE(script_.ran_after_box);
+  EXPECT_TRUE(script_.events.empty()) << "nothing else runs in a torn-down document";
+  EXPECT_EQ(metrics_.open_message_boxes, 0);
+  EXPECT_EQ(metrics_.open_documents, 0);
+}
+
+TEST_F(DocumentRunnerTest, APageThatTakesNoChangesIsClosedRatherThanBuffered) {
+  script_.on_show = [](pc::Site& site) {
+    for (int i = 0; i < 400; ++i) site.on_change(caption(1, 500));
+  };
+  RunnerLimits limits;
+  limits.batch_bytes = 4096;
+  limits.batches_in_flight = 2;
+  limits.back_pressure_wait = 200ms;
+  auto runner = start(limits);
+  ASSERT_TRUE(wait_until_finished());
+  EXPECT_FALSE(page_->closed().empty());
+  EXPECT_EQ(page_->of_type("batch").size(), 2u);
+  EXPECT_EQ(metrics_.pages_closed_for_back_pressure, 1);
+}
+
+TEST_F(DocumentRunnerTest, APageThatKeepsUpGetsEveryChange) {
+  constexpr int kChanges = 400;
+  script_.on_show = [](pc::Site& site) {
+    for (int i = 0; i < kChanges; ++i) site.on_change(caption(i, 500));
+  };
+  RunnerLimits limits;
+  limits.batch_bytes = 4096;
+  limits.batches_in_flight = 2;
+  limits.back_pressure_wait = 5s;
+  // The page acknowledges each batch as it arrives.
+  auto runner = std::shared_ptr<DocumentRunner>();
+  page_->acknowledge_through(nullptr);
+  runner = start(limits);
+  page_->acknowledge_through(runner);
+  runner->batch_acknowledged(2);  // the batches sent before the page was told whom to answer
+  ASSERT_TRUE(page_->wait([](auto& m) {
+    size_t n = 0;
+    for (auto& x : m) {
+      if (x["type"] == "batch") n += x["changes"].size();
+    }
+    return n == kChanges;
+  }));
+  EXPECT_TRUE(page_->closed().empty());
+  page_->acknowledge_through(nullptr);
+  runner->cancel();
+  ASSERT_TRUE(wait_until_finished());
+}
+
+TEST_F(DocumentRunnerTest, ThePageIsToldWhileACallRunsButNotWhileABoxWaits) {
+  script_.on_show = [](pc::Site& site) { site.show_message_box("Form not found", "lumara"); };
+  auto runner = start();
+  ASSERT_TRUE(page_->wait([](auto& m) { return !m.empty(); }));
+  runner->message_box_closed(1);
+  ASSERT_TRUE(page_->wait_for_busy_reports(4));
+  runner->cancel();
+  ASSERT_TRUE(wait_until_finished());
+  EXPECT_EQ(page_->busy(), (std::vector<bool>{true, false, true, false}));
+}
+
+}  // namespace
+}  // namespace host::web

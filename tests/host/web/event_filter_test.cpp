@@ -1,0 +1,93 @@
+#include "host/web/event_filter.h"
+
+#include <gtest/gtest.h>
+
+namespace host::web {
+namespace {
+
+using platform::forms::Change;
+using platform::forms::ControlClass;
+using Kind = lumara::UserEvent::Kind;
+
+Change create(int id, const char* name, std::optional<int> index, ControlClass cls,
+              std::optional<int> container, nlohmann::json props) {
+  Change c;
+  c.kind = Change::Kind::Create;
+  c.id = id;
+  c.name = name;
+  c.index = index;
+  c.cls = cls;
+  c.container = container;
+  c.value = std::move(props);
+  return c;
+}
+
+Change set(int id, const char* prop, nlohmann::json value) {
+  Change c;
+  c.kind = Change::Kind::Set;
+  c.id = id;
+  c.prop = prop;
+  c.value = std::move(value);
+  return c;
+}
+
+// A shown main view holding a text box, a hidden page container holding a button, a shown
+// scroll bar and a hidden test-panel button.
+host::headless::ControlTree tree() {
+  host::headless::ControlTree t;
+  t.apply(create(1, "Picture1", 0, ControlClass::PictureBox, std::nullopt, {{"Visible", true}}));
+  t.apply(create(2, "Text1", 1, ControlClass::TextBox, 1, {{"Visible", true}, {"Text", ""}}));
+  t.apply(set(2, "Text", "order_no"));
+  t.apply(create(3, "Picture2", 0, ControlClass::PictureBox, std::nullopt, {{"Visible", false}}));
+  t.apply(create(4, "Command2", 2, ControlClass::CommandButton, 3, {{"Visible", true}}));
+  t.apply(create(5, "VScroll1", std::nullopt, ControlClass::VScrollBar, std::nullopt,
+                 {{"Visible", true}, {"Value", 0}}));
+  t.apply(create(6, "Command0", std::nullopt, ControlClass::CommandButton, std::nullopt,
+                 {{"Visible", false}}));
+  t.apply(create(7, "SSTab1", 0, ControlClass::TabControl, std::nullopt,
+                 {{"Visible", true}, {"Tab", 0}}));
+  t.apply(
+      create(8, "Option1", 1, ControlClass::OptionButton, 1, {{"Visible", true}, {"Value", true}}));
+  return t;
+}
+
+lumara::UserEvent event(Kind kind, const char* control, std::string text = {}, int32_t value = 0) {
+  return {kind, control, std::move(text), value};
+}
+
+TEST(EventFilterTest, OnlyEventsOfShownControlsWithNewValuesGoThrough) {
+  host::headless::ControlTree t = tree();
+  struct Case {
+    lumara::UserEvent event;
+    EventVerdict verdict;
+  } cases[] = {
+      {event(Kind::Text, "Text1(1)", "42"), EventVerdict::Deliver},
+      {event(Kind::Text, "Text1(1)", "order_no"), EventVerdict::Echo},
+      {event(Kind::Text, "Text1(2)", "42"), EventVerdict::UnknownControl},
+      {event(Kind::Click, "Command0"), EventVerdict::Hidden},
+      {event(Kind::Click, "Command2(2)"), EventVerdict::Hidden},  // its container is hidden
+      {event(Kind::Scroll, "VScroll1", "", 600), EventVerdict::Deliver},
+      {event(Kind::Scroll, "VScroll1", "", 0), EventVerdict::Echo},
+      {event(Kind::Scroll, "Text1(1)", "", 5), EventVerdict::WrongClass},
+      {event(Kind::Tab, "SSTab1(0)", "", 1), EventVerdict::Deliver},
+      {event(Kind::Tab, "SSTab1(0)", "", 0), EventVerdict::Echo},
+      {event(Kind::Option, "Option1(1)", "", 1), EventVerdict::Echo},
+      {event(Kind::Check, "Option1(1)", "", 1), EventVerdict::WrongClass},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(judge_event(t, c.event), c.verdict)
+        << c.event.control << " " << static_cast<int>(c.event.kind);
+  }
+}
+
+TEST(EventFilterTest, AnUnloadedControlTakesNoEvents) {
+  host::headless::ControlTree t = tree();
+  Change destroy;
+  destroy.kind = Change::Kind::Destroy;
+  destroy.id = 2;
+  t.apply(destroy);
+  EXPECT_EQ(judge_event(t, event(Kind::Text, "Text1(1)", "42")), EventVerdict::UnknownControl);
+}
+
+}  // namespace
+}  // namespace host::web
