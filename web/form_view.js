@@ -10,6 +10,9 @@ export function displayName(control) {
     : `${control.name}(${control.index})`;
 }
 
+// Z-indexes start high so that controls sent behind their siblings stay positive.
+const kStackBase = 100000;
+
 export class FormView {
   // root: the element standing for the document; onEvent(control, kind, payload) is called
   // when the user acts on a control (never for a value the view was told).
@@ -20,6 +23,9 @@ export class FormView {
     this.twipsPerPixelY = 15;
     this.controls = new Map();
     this.dirty = new Map();
+    // Per container: the z-index of its front-most and back-most child, so that a control
+    // brought to the front or sent behind takes one step past them.
+    this.stackEnds = new Map();
   }
 
   setScale(x, y) {
@@ -38,7 +44,10 @@ export class FormView {
       case "create": return this.create(change);
       case "set": return this.set(change.id, change.prop, change.value);
       case "reparent": return this.reparent(change.id, change.container);
-      case "zorder": return this.restack(change.container, change.order);
+      case "zorder":
+        return Array.isArray(change.order)
+          ? this.restack(change.container, change.order)
+          : this.moveInStack(change.container, change.id, change.position);
       case "destroy": return this.destroy(change.id);
       default: return undefined;  // refresh: the browser repaints by itself
     }
@@ -57,6 +66,7 @@ export class FormView {
     control.element.dataset.class = cls;
     this.controls.set(id, control);
     this.containerElement(control.container).appendChild(control.element);
+    this.moveInStack(control.container, id, 0);  // a new control lies in front
     this.markDirty(control, null);
   }
 
@@ -75,12 +85,33 @@ export class FormView {
     this.markDirty(control, "Container");
   }
 
+  stackEndsOf(container) {
+    const key = container ?? null;
+    let ends = this.stackEnds.get(key);
+    if (!ends) {
+      ends = { front: kStackBase, back: kStackBase };
+      this.stackEnds.set(key, ends);
+    }
+    return ends;
+  }
+
   restack(container, order) {
-    if (!Array.isArray(order)) return;
+    const ends = this.stackEndsOf(container);
     order.forEach((id, position) => {
       const control = this.controls.get(id);
-      if (control) control.element.style.zIndex = String(position + 1);
+      if (control) control.element.style.zIndex = String(kStackBase + position);
     });
+    ends.front = kStackBase + order.length;
+    ends.back = kStackBase;
+  }
+
+  // position 0: in front of the container's other children; 1: behind them.
+  moveInStack(container, id, position) {
+    const control = this.controls.get(id);
+    if (!control) return;
+    const ends = this.stackEndsOf(container);
+    const z = position === 1 ? --ends.back : ++ends.front;
+    control.element.style.zIndex = String(z);
   }
 
   destroy(id) {

@@ -51,7 +51,12 @@ nlohmann::json to_json(const Change& c) {
       break;
     case Change::Kind::ZOrder:
       j["container"] = optional_id(c.container);
-      j["order"] = c.value;
+      if (c.value.is_array()) {
+        j["order"] = c.value;
+      } else {
+        j["id"] = c.value.value("id", 0);
+        j["position"] = c.value.value("position", 0);
+      }
       break;
     case Change::Kind::Destroy:
     case Change::Kind::Refresh:

@@ -15,7 +15,8 @@ struct Change {
     Create,      // a control came to be: name, index, cls, container, value = all properties
     Set,         // one property changed: prop, value
     Reparent,    // container changed: container (id or nullopt for the document)
-    ZOrder,      // stacking changed: value = the ids of the container's children, back to front
+    ZOrder,      // stacking changed: value = the ids of the container's children, back to front,
+                 // or {"id", "position"}: that control moved to the front (0) or back (1)
     Destroy,     // the control was unloaded
     Refresh,     // a picture box was repainted now
     MessageBox,  // a modal box is shown: value = {"text": ..., "title": ...}
@@ -39,8 +40,9 @@ std::string_view kind_name(Change::Kind k);
 //                 "container" (id or null = the document),"props" (properties())}
 //                 the new control lies in front of its container's other children.
 //   set:         {"op","id","prop","value"}
-//   reparent:    {"op","id","container"}  (followed by a zorder of the new container)
-//   zorder:      {"op","container","order": [ids, back to front]}
+//   reparent:    {"op","id","container"}  (followed by a zorder moving it to the front)
+//   zorder:      {"op","container","order": [ids, back to front]}  (the whole order), or
+//                {"op","container","id","position"}  (id moved to the front 0 / the back 1)
 //   destroy:     {"op","id"}
 //   refresh:     {"op","id"}
 //   message_box: {"op","text","title"}

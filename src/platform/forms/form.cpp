@@ -101,7 +101,7 @@ void Form::move_to(Control& c, PictureBox* container) {
   c.container_ = container;
   stacking_[container].push_back(&c);
   emit(change_of(Change::Kind::Reparent, c));
-  emit_stacking(container);
+  emit_move(c, 0);
 }
 
 void Form::restack(Control& c, int position) {
@@ -116,7 +116,19 @@ void Form::restack(Control& c, int position) {
     remove_from(siblings, &c);
     siblings.insert(siblings.begin(), &c);
   }
-  emit_stacking(c.container_);
+  emit_move(c, position);
+}
+
+// One control moved to the front (0) or the back (1) of its container. Reporting only the move
+// keeps drawing a window of thousands of controls linear; the full order is sent once, when the
+// design-time stacking is set.
+void Form::emit_move(const Control& c, int position) {
+  Change change;
+  change.kind = Change::Kind::ZOrder;
+  change.id = c.id();
+  if (c.container_ != nullptr) change.container = c.container_->id();
+  change.value = {{"id", c.id()}, {"position", position}};
+  emit(change);
 }
 
 void Form::emit_stacking(const PictureBox* container) {

@@ -73,6 +73,7 @@ class Form {
   void move_to(Control& c, PictureBox* container);
   void restack(Control& c, int position);
   void emit_stacking(const PictureBox* container);
+  void emit_move(const Control& c, int position);
 
   FormHost* host_;
   int next_id_ = 1;

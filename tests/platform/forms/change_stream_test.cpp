@@ -39,8 +39,9 @@ TEST(ChangeStream, ASmallSequenceInOrderAsTheBrowserSeesIt) {
                                   R"(,"name":"Label1","index":1,"cls":"Label","container":null,
       "props":{"Caption":"Label1","Height":255,"Left":2640,"Tag":"","Top":600,"Visible":false,"Width":975}})"));
   EXPECT_EQ(changes[1], nlohmann::json({{"op", "reparent"}, {"id", id}, {"container", view.id()}}));
-  EXPECT_EQ(changes[2],
-            nlohmann::json({{"op", "zorder"}, {"container", view.id()}, {"order", {id}}}));
+  EXPECT_EQ(
+      changes[2],
+      nlohmann::json({{"op", "zorder"}, {"container", view.id()}, {"id", id}, {"position", 0}}));
   EXPECT_EQ(changes[3],
             nlohmann::json({{"op", "set"}, {"id", id}, {"prop", "Top"}, {"value", 150}}));
   EXPECT_EQ(changes[4]["prop"], "Caption");

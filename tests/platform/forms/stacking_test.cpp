@@ -34,7 +34,7 @@ TEST(Stacking, UnknownNameInTheDesignOrderIsAProgrammingError) {
   EXPECT_THROW(form.finish_design({"Picture1(0)"}), std::invalid_argument);
 }
 
-TEST(Stacking, ZOrderBringsToFrontOrSendsBehindAndReportsTheWholeOrder) {
+TEST(Stacking, ZOrderBringsToFrontOrSendsBehindAndReportsOnlyTheMove) {
   DesignForm d;
   PictureBox& view = d.picture1(0);
   Label& a = d.label1.load(1);
@@ -54,8 +54,10 @@ TEST(Stacking, ZOrderBringsToFrontOrSendsBehindAndReportsTheWholeOrder) {
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0],
             nlohmann::json(
-                {{"op", "zorder"}, {"container", view.id()}, {"order", {b.id(), c.id(), a.id()}}}));
-  EXPECT_EQ(changes[1]["order"], nlohmann::json({c.id(), b.id(), a.id()}));
+                {{"op", "zorder"}, {"container", view.id()}, {"id", a.id()}, {"position", 0}}));
+  EXPECT_EQ(changes[1],
+            nlohmann::json(
+                {{"op", "zorder"}, {"container", view.id()}, {"id", c.id()}, {"position", 1}}));
   EXPECT_EQ(error_number_of([&] { a.zorder(2); }), 5);
 }
 
@@ -87,7 +89,8 @@ TEST(Containers, ReparentingMovesToTheFrontOfTheNewSiblings) {
   EXPECT_EQ(changes[0],
             nlohmann::json({{"op", "reparent"}, {"id", second.id()}, {"container", view.id()}}));
   EXPECT_EQ(changes[1]["op"], "zorder");
-  EXPECT_EQ(changes[1]["order"], nlohmann::json({first.id(), second.id()}));
+  EXPECT_EQ(changes[1]["id"], second.id());
+  EXPECT_EQ(changes[1]["position"], 0);
 
   second.set_container(nullptr);
   EXPECT_EQ(d.form.stacking(nullptr).back(), &second);
