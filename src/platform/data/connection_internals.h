@@ -39,7 +39,8 @@ struct Recordset::Impl {
   std::vector<ColumnKind> kinds;
   std::vector<runtime::Value> row;                // the current row
   std::deque<std::vector<runtime::Value>> ahead;  // rows read ahead of the current one
-  std::vector<char> chunk = std::vector<char>(8192);
+  // Small: some drivers fill the whole buffer for every cell (strncpy pads with zeros).
+  std::vector<char> chunk = std::vector<char>(512);
   std::string long_text;
   bool open = false;
   bool at_eof = true;

@@ -119,21 +119,31 @@ void Recordset::Impl::read_cell(SQLUSMALLINT column, runtime::Value& into) {
     assign_column_value(kind, std::string_view(chunk.data(), length), into);
     return;
   }
-  // A long value comes in pieces; each full piece carries a terminating zero.
+  // A long value comes in pieces; each full piece carries a terminating zero. When the driver
+  // tells the whole length, the rest comes in one piece of the right size.
   long_text.assign(chunk.data(), chunk.size() - 1);
-  if (indicator > room) long_text.reserve(static_cast<size_t>(indicator) + 1);
+  std::vector<char> rest;
+  std::vector<char>* piece = &chunk;
+  if (indicator != SQL_NO_TOTAL && indicator > room) {
+    long_text.reserve(static_cast<size_t>(indicator) + 1);
+    rest.resize(static_cast<size_t>(indicator) - long_text.size() + 1);
+    piece = &rest;
+  }
+  SQLLEN piece_room = static_cast<SQLLEN>(piece->size());
+  auto piece_fits = [&](SQLLEN ind) { return ind != SQL_NO_TOTAL && ind >= 0 && ind < piece_room; };
   for (;;) {
-    rc = SQLGetData(statement, column, SQL_C_CHAR, chunk.data(), room, &indicator);
+    rc = SQLGetData(statement, column, SQL_C_CHAR, piece->data(), piece_room, &indicator);
     if (rc == SQL_NO_DATA) break;
     if (!SQL_SUCCEEDED(rc)) {
       raise_database_error(SQL_HANDLE_STMT, statement, "A field could not be read");
     }
-    if (rc == SQL_SUCCESS || fits(indicator)) {
-      size_t length = fits(indicator) ? static_cast<size_t>(indicator) : std::strlen(chunk.data());
-      long_text.append(chunk.data(), length);
+    if (rc == SQL_SUCCESS || piece_fits(indicator)) {
+      size_t length =
+          piece_fits(indicator) ? static_cast<size_t>(indicator) : std::strlen(piece->data());
+      long_text.append(piece->data(), length);
       break;
     }
-    long_text.append(chunk.data(), chunk.size() - 1);
+    long_text.append(piece->data(), piece->size() - 1);
   }
   assign_column_value(kind, long_text, into);
 }
