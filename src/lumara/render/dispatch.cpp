@@ -20,10 +20,11 @@ void render_row(View& view, const repository::ControlRow& row, Factors f, Render
       render_command_button(view, row, f);
       break;
     case 5:
-      if (view.is_page)
+      if (view.is_page) {
         tabs::render_page_kind5(view, row, f);
-      else
+      } else {
         tabs::render_main_kind5(view, row, f);
+      }
       break;
     case 6:
       render_check_box(view, row, f);

@@ -14,7 +14,9 @@ namespace {
 // The strip and the label are 6 twips wide per character of the title (a 32-bit product).
 float caption_width(const std::string& title) {
   size_t characters = decode_characters(title).size();
-  if (characters > static_cast<size_t>(std::numeric_limits<int32_t>::max())) rt::raise_overflow();
+  if (characters > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    rt::raise_overflow();
+  }
   return static_cast<float>(rt::mul32(6, static_cast<int32_t>(characters)));
 }
 

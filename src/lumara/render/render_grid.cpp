@@ -15,7 +15,9 @@ void render_grid(View& view, const ControlRow& row, Factors f, RenderCall& call)
   place_on_row(grid, view, row, f);
   grid.set_visible(true);
 
-  if (!call.value_items) call.value_items = std::make_unique<platform::data::Recordset>();
+  if (!call.value_items) {
+    call.value_items = std::make_unique<platform::data::Recordset>();
+  }
   platform::data::Recordset& items = *call.value_items;
   items.open(repository::value_items_query(row.objid), *call.connection);
   forms::DataGrid::Columns& columns = grid.columns();

@@ -18,7 +18,9 @@ namespace {
 // smaller than a wide client area leaves an excess below -32768; the bar is out of sight then,
 // so the range stops at -32768 instead of overflowing. An excess above 32767 still overflows.
 int16_t scroll_range(float excess) {
-  if (rt::round_half_even(excess) < -32768.0) return -32768;
+  if (rt::round_half_even(excess) < -32768.0) {
+    return -32768;
+  }
   return rt::round_to_int16(excess);
 }
 
@@ -39,19 +41,24 @@ void Document::set_scroll_bars() {
 
   h.set_left(0);
   v.set_top(0);
-  if (view.width() > client_width)
+  if (view.width() > client_width) {
     h.set_top(rt::single_sub(client_height, h.height()));
-  else
+  } else {
     h.set_top(client_height);
+  }
   if (view.height() > h.top()) {
     v.set_left(rt::single_sub(client_width, v.width()));
     // The vertical bar takes width, so the horizontal bar may be needed after all.
-    if (view.width() > v.left()) h.set_top(rt::single_sub(client_height, h.height()));
+    if (view.width() > v.left()) {
+      h.set_top(rt::single_sub(client_height, h.height()));
+    }
   } else {
     v.set_left(client_width);
   }
   h.set_width(client_width);
-  if (h.top() > 0) v.set_height(h.top());
+  if (h.top() > 0) {
+    v.set_height(h.top());
+  }
   h.set_max(scroll_range(rt::single_sub(view.width(), v.left())));
   v.set_max(scroll_range(rt::single_sub(view.height(), h.top())));
   h.set_small_change(change_step(h.max(), 16));

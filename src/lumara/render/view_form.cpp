@@ -23,12 +23,14 @@ namespace {
 void reset_counters(Members& m) {
   for (int16_t* counter : {&m.label1_count, &m.command1_count, &m.text1_count, &m.grid1_count,
                            &m.combo1_count, &m.check1_count, &m.list1_count, &m.option1_count,
-                           &m.line1_count, &m.dir1_count, &m.shape1_count, &m.tab1_count})
+                           &m.line1_count, &m.dir1_count, &m.shape1_count, &m.tab1_count}) {
     *counter = 0;
+  }
   for (int16_t* counter : {&m.label2_count, &m.command2_count, &m.text2_count, &m.grid2_count,
                            &m.combo2_count, &m.check2_count, &m.list2_count, &m.option2_count,
-                           &m.line2_count, &m.dir2_count, &m.shape2_count, &m.tab2_count})
+                           &m.line2_count, &m.dir2_count, &m.shape2_count, &m.tab2_count}) {
     *counter = 1;
+  }
 }
 
 std::string window_query(int32_t form_objid) {

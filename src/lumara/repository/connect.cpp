@@ -7,7 +7,9 @@
 namespace lumara::repository {
 
 bool is_sql_server(const std::string& db_type) {
-  if (db_type.size() < 2) return false;
+  if (db_type.size() < 2) {
+    return false;
+  }
   auto lower = [](char ch) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   };
@@ -20,9 +22,10 @@ std::string build_connection_string(const std::string& user_name, const std::str
   using platform::data::quote_connection_value;
   std::string login = "User Id=" + quote_connection_value(user_name) +
                       ";Password=" + quote_connection_value(password);
-  if (is_sql_server(db_type))
+  if (is_sql_server(db_type)) {
     return login + ";Provider=SQLOLEDB;server=" + quote_connection_value(db_server) +
            ";Initial Catalog=" + quote_connection_value(db_name);
+  }
   return login + ";Data Source=" + quote_connection_value(db_server) + ";Provider=MSDAORA";
 }
 

@@ -17,7 +17,9 @@ WindowRow read_window_row(const platform::data::Recordset& rs, bool with_ver_cus
   row.right_c = to_int16(rs.field(3));
   row.title = to_text(rs.field(4));
   row.objid = to_int32(rs.field(5));
-  if (with_ver_customer) row.ver_customer = to_text(rs.field(6));
+  if (with_ver_customer) {
+    row.ver_customer = to_text(rs.field(6));
+  }
   return row;
 }
 
