@@ -50,12 +50,14 @@ export class Connection {
         this.socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
         break;
       case "message_box":
+        this.view.flush();
         this.status.hide();
         this.boxes.show(message.text, message.title).then(() => {
           this.sendNow({ type: "message_box_closed", box: message.box });
         });
         break;
       case "result":
+        this.view.flush();
         this.settle(message);
         break;
       case "busy":

@@ -1,5 +1,8 @@
 // Keeps the page's copy of a document's control tree and draws it: one element per control,
 // placed at its twips converted to CSS pixels inside its container's element.
+//
+// A batch updates the copy at once; the elements follow at the next animation frame, so that
+// batches arriving within one frame cost one round of drawing and one layout.
 
 import { drawingFor } from "lumara/controls/index.js";
 import { placeBox } from "lumara/geometry.js";
@@ -9,9 +12,6 @@ export function displayName(control) {
     ? control.name
     : `${control.name}(${control.index})`;
 }
-
-// Z-indexes start high so that controls sent behind their siblings stay positive.
-const kStackBase = 100000;
 
 export class FormView {
   // root: the element standing for the document; onEvent(control, kind, payload) is called
@@ -23,9 +23,7 @@ export class FormView {
     this.twipsPerPixelY = 15;
     this.controls = new Map();
     this.dirty = new Map();
-    // Per container: the z-index of its front-most and back-most child, so that a control
-    // brought to the front or sent behind takes one step past them.
-    this.stackEnds = new Map();
+    this.frame = null;
   }
 
   setScale(x, y) {
@@ -33,9 +31,21 @@ export class FormView {
     this.twipsPerPixelY = y > 0 ? y : 15;
   }
 
-  // Applies one batch of changes, then draws every control it touched once.
+  // Applies one batch of changes; every control it touched is drawn once, at the next frame.
   applyBatch(changes) {
     for (const change of changes) this.apply(change);
+    if (this.frame === null && this.dirty.size > 0) {
+      this.frame = requestAnimationFrame(() => {
+        this.frame = null;
+        this.drawDirty();
+      });
+    }
+  }
+
+  // Draws what is pending now (before a message box, a script's result, a snapshot).
+  flush() {
+    if (this.frame !== null) cancelAnimationFrame(this.frame);
+    this.frame = null;
     this.drawDirty();
   }
 
@@ -44,10 +54,7 @@ export class FormView {
       case "create": return this.create(change);
       case "set": return this.set(change.id, change.prop, change.value);
       case "reparent": return this.reparent(change.id, change.container);
-      case "zorder":
-        return Array.isArray(change.order)
-          ? this.restack(change.container, change.order)
-          : this.moveInStack(change.container, change.id, change.position);
+      case "zorder": return this.restack(change.order);
       case "destroy": return this.destroy(change.id);
       default: return undefined;  // refresh: the browser repaints by itself
     }
@@ -55,18 +62,11 @@ export class FormView {
 
   create({ id, name, index, cls, container, props }) {
     if (this.controls.has(id)) this.destroy(id);
-    const drawing = drawingFor(cls);
     const control = {
-      id, name, index, cls, container: container ?? null, props: { ...props }, drawing,
-      element: null, view: this,
+      id, name, index, cls, container: container ?? null, props: { ...props },
+      drawing: drawingFor(cls), element: null, placed: false, z: "", view: this,
     };
-    control.element = drawing.create(control, this.actions(control));
-    control.element.classList.add("lumara-control");
-    control.element.dataset.control = displayName(control);
-    control.element.dataset.class = cls;
     this.controls.set(id, control);
-    this.containerElement(control.container).appendChild(control.element);
-    this.moveInStack(control.container, id, 0);  // a new control lies in front
     this.markDirty(control, null);
   }
 
@@ -81,43 +81,26 @@ export class FormView {
     const control = this.controls.get(id);
     if (!control) return;
     control.container = container ?? null;
-    this.containerElement(control.container).appendChild(control.element);
+    control.placed = false;
     this.markDirty(control, "Container");
   }
 
-  stackEndsOf(container) {
-    const key = container ?? null;
-    let ends = this.stackEnds.get(key);
-    if (!ends) {
-      ends = { front: kStackBase, back: kStackBase };
-      this.stackEnds.set(key, ends);
-    }
-    return ends;
-  }
-
-  restack(container, order) {
-    const ends = this.stackEndsOf(container);
+  restack(order) {
+    if (!Array.isArray(order)) return;
     order.forEach((id, position) => {
       const control = this.controls.get(id);
-      if (control) control.element.style.zIndex = String(kStackBase + position);
+      if (!control) return;
+      const z = String(position + 1);
+      if (control.z === z) return;
+      control.z = z;
+      this.markDirty(control, "ZOrder");
     });
-    ends.front = kStackBase + order.length;
-    ends.back = kStackBase;
-  }
-
-  // position 0: in front of the container's other children; 1: behind them.
-  moveInStack(container, id, position) {
-    const control = this.controls.get(id);
-    if (!control) return;
-    const ends = this.stackEndsOf(container);
-    const z = position === 1 ? --ends.back : ++ends.front;
-    control.element.style.zIndex = String(z);
   }
 
   destroy(id) {
     const control = this.controls.get(id);
     if (!control) return;
-    control.element.remove();
+    control.element?.remove();
     this.controls.delete(id);
     this.dirty.delete(id);
   }
@@ -125,7 +108,9 @@ export class FormView {
   containerElement(containerId) {
     if (containerId === null) return this.root;
     const container = this.controls.get(containerId);
-    return container ? container.drawing.childHost?.(container) ?? container.element : this.root;
+    if (!container) return this.root;
+    if (!container.element) this.build(container);
+    return container.element;
   }
 
   findByName(name) {
@@ -139,13 +124,28 @@ export class FormView {
     props.add(prop);
   }
 
+  build(control) {
+    const e = control.drawing.create(control, this.actions(control));
+    e.setAttribute("class", `${e.getAttribute("class") ?? ""} lumara-control`);
+    e.setAttribute("data-control", displayName(control));
+    e.setAttribute("data-class", control.cls);
+    control.element = e;
+  }
+
   drawDirty() {
     for (const [id, changed] of this.dirty) {
       const control = this.controls.get(id);
       if (!control) continue;
+      if (!control.element) {
+        this.build(control);
+        changed.add(null);
+      }
+      if (!control.placed) {
+        this.containerElement(control.container).appendChild(control.element);
+        control.placed = true;
+      }
       control.drawing.update(control, changed);
       (control.drawing.place ?? placeBox)(control);
-      control.element.style.display = control.props.Visible ? "" : "none";
     }
     this.dirty.clear();
   }

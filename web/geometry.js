@@ -11,10 +11,18 @@ export function pixelsY(control, twips) {
 // The element's border box at the control's Left, Top, Width and Height, counted from its
 // container element's inner top-left corner.
 export function placeBox(control) {
-  const { style } = control.element;
   const p = control.props;
-  style.left = `${pixelsX(control, p.Left)}px`;
-  style.top = `${pixelsY(control, p.Top)}px`;
-  style.width = `${Math.max(0, pixelsX(control, p.Width))}px`;
-  style.height = `${Math.max(0, pixelsY(control, p.Height))}px`;
+  setBox(control, pixelsX(control, p.Left), pixelsY(control, p.Top),
+    Math.max(0, pixelsX(control, p.Width)), Math.max(0, pixelsY(control, p.Height)));
+}
+
+// One style write per drawing: position, size, stacking and visibility together.
+export function setBox(control, left, top, width, height) {
+  const text = `left:${left}px;top:${top}px;width:${width}px;height:${height}px;` +
+    (control.z ? `z-index:${control.z};` : "") + (control.props.Visible ? "" : "display:none;") +
+    (control.extraStyle ?? "");
+  if (control.boxStyle !== text) {
+    control.element.style.cssText = text;
+    control.boxStyle = text;
+  }
 }

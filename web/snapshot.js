@@ -47,5 +47,6 @@ export function drawSnapshot(dump, root, twipsPerPixel = 15) {
   const view = new FormView(root);
   view.setScale(twipsPerPixel, twipsPerPixel);
   view.applyBatch(snapshotChanges(dump));
+  view.flush();
   return view;
 }

@@ -83,7 +83,11 @@ test("while the database does not answer, the page says it is connecting", { tim
 });
 
 test("closing a page while its message box is open frees the document", async () => {
-  const before = await server.metrics();
+  // The pages of the tests before have gone; their documents go on their own threads.
+  const before = await eventually(async () => {
+    const m = await server.metrics();
+    return m.lumara_open_documents === 0 && m;
+  }, { message: "the earlier documents to go" });
   const page = await openPage(browser, server.origin + MISSING_WINDOW);
   await waitForMessageBox(page);
   const open = await server.metrics();

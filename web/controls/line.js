@@ -1,7 +1,7 @@
 // A line from (X1, Y1) to (X2, Y2): an SVG element spanning its two points, drawn as an
 // etched grey line with a white highlight.
 
-import { pixelsX, pixelsY } from "lumara/geometry.js";
+import { pixelsX, pixelsY, setBox } from "lumara/geometry.js";
 
 const SVG = "http://www.w3.org/2000/svg";
 
@@ -26,11 +26,7 @@ export function place(control) {
   const x1 = pixelsX(control, p.X1), y1 = pixelsY(control, p.Y1);
   const x2 = pixelsX(control, p.X2), y2 = pixelsY(control, p.Y2);
   const left = Math.min(x1, x2), top = Math.min(y1, y2);
-  const { style } = control.element;
-  style.left = `${left}px`;
-  style.top = `${top}px`;
-  style.width = `${Math.abs(x2 - x1)}px`;
-  style.height = `${Math.abs(y2 - y1)}px`;
+  setBox(control, left, top, Math.abs(x2 - x1), Math.abs(y2 - y1));
   const horizontal = Math.abs(y2 - y1) < Math.abs(x2 - x1);
   [...control.element.children].forEach((line, i) => {
     const dx = horizontal ? 0 : i, dy = horizontal ? i : 0;

@@ -118,8 +118,7 @@ export function updateScrollBar(control, changed) {
   if (changed.has("Value") && !control.echoes.isEcho(Number(control.props.Value))) {
     control.shownValue = undefined;
   }
-  // The track's size is known once the element is placed; draw after layout.
-  drawThumb(control);
+  // The thumb needs the track's laid-out size: draw it at the next frame, once.
   if (!control.thumbPending) {
     control.thumbPending = true;
     requestAnimationFrame(() => {

@@ -10,8 +10,8 @@ export function create() {
 }
 
 export function update(control) {
-  const { style } = control.element;
   const border = Number(control.props.BorderStyle ?? 1);
-  style.border = border === 0 ? "0" : `1px ${BORDER_STYLES[border] ?? "solid"} var(--shadow)`;
-  style.background = Number(control.props.FillStyle ?? 1) === 0 ? "var(--face)" : "transparent";
+  control.extraStyle =
+    `border:${border === 0 ? "0" : `1px ${BORDER_STYLES[border] ?? "solid"} var(--shadow)`};` +
+    `background:${Number(control.props.FillStyle ?? 1) === 0 ? "var(--face)" : "transparent"};`;
 }

@@ -29,7 +29,8 @@ export function update(control, changed) {
   const tall = pixelsY(control, control.props.Height) > SINGLE_LINE_MAX_PX;
   if (tall !== control.tall) {
     const replacement = field(control, tall, control.actions);
-    for (const name of ["class", "data-control", "data-class", "style"]) {
+    control.boxStyle = null;
+    for (const name of ["class", "data-control", "data-class"]) {
       const value = control.element.getAttribute(name);
       if (value !== null) replacement.setAttribute(name, value);
     }

@@ -6,25 +6,76 @@ namespace host::web {
 
 namespace {
 
+using nlohmann::json;
+using platform::forms::Change;
+
 constexpr std::string_view kPrefix = "{\"type\":\"batch\",\"batch\":";
 constexpr std::string_view kChanges = ",\"changes\":[";
 constexpr size_t kEnvelope = kPrefix.size() + kChanges.size() + 24;
 
+std::string serialise(const json& j) {
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 }  // namespace
 
-std::optional<std::string> ChangeBatcher::add(const platform::forms::Change& change) {
+std::optional<std::string> ChangeBatcher::add(const Change& change) {
   // Message boxes travel as their own message, in order, when the host shows them.
-  if (change.kind == platform::forms::Change::Kind::MessageBox) return std::nullopt;
-  std::string text = platform::forms::to_json(change).dump(
-      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (change.kind == Change::Kind::MessageBox) return std::nullopt;
+  if (change.kind == Change::Kind::Set && fold(change, change.value)) return std::nullopt;
+
+  json j = platform::forms::to_json(change);
+  size_t bytes = serialise(j).size();
   std::optional<std::string> closed;
-  if (count_ > 0 && kEnvelope + changes_.size() + 1 + text.size() > limit_) {
-    closed = close_batch();
+  if (count_ > 0 && kEnvelope + bytes_ + 1 + bytes > limit_) closed = close_batch();
+
+  if (change.kind == Change::Kind::ZOrder) {
+    int container = change.container.value_or(0);
+    if (auto it = stacking_.find(container); it != stacking_.end()) drop(it->second);
+    stacking_[container] = entries_.size();
+  } else if (change.kind == Change::Kind::Create) {
+    created_[change.id] = entries_.size();
+  } else if (change.kind == Change::Kind::Set) {
+    set_[{change.id, change.prop}] = entries_.size();
   }
-  if (count_ > 0) changes_ += ',';
-  changes_ += text;
-  ++count_;
+  append(std::move(j), bytes);
   return closed;
+}
+
+// Writes a property into the control's creation or its earlier setting in this batch; false
+// when neither is in it. The batch may grow by the property's size at most.
+bool ChangeBatcher::fold(const Change& change, const json& value) {
+  size_t growth = change.prop.size() + serialise(value).size() + 4;
+  if (kEnvelope + bytes_ + growth > limit_) return false;
+  if (auto it = created_.find(change.id); it != created_.end()) {
+    Entry& create = entries_[it->second];
+    create.change["props"][change.prop] = value;
+    create.bytes += growth;
+    bytes_ += growth;
+    return true;
+  }
+  if (auto it = set_.find({change.id, change.prop}); it != set_.end()) {
+    Entry& set = entries_[it->second];
+    set.change["value"] = value;
+    set.bytes += growth;
+    bytes_ += growth;
+    return true;
+  }
+  return false;
+}
+
+void ChangeBatcher::append(json change, size_t bytes) {
+  entries_.push_back({std::move(change), bytes, false});
+  bytes_ += bytes + 1;
+  ++count_;
+}
+
+void ChangeBatcher::drop(size_t index) {
+  Entry& entry = entries_[index];
+  if (entry.dropped) return;
+  entry.dropped = true;
+  bytes_ -= entry.bytes + 1;
+  --count_;
 }
 
 std::optional<std::string> ChangeBatcher::flush() {
@@ -34,13 +85,23 @@ std::optional<std::string> ChangeBatcher::flush() {
 
 std::string ChangeBatcher::close_batch() {
   std::string batch;
-  batch.reserve(kEnvelope + changes_.size());
+  batch.reserve(kEnvelope + bytes_);
   batch += kPrefix;
   batch += std::to_string(next_batch_++);
   batch += kChanges;
-  batch += changes_;
+  bool first = true;
+  for (const Entry& entry : entries_) {
+    if (entry.dropped) continue;
+    if (!first) batch += ',';
+    first = false;
+    batch += serialise(entry.change);
+  }
   batch += "]}";
-  changes_.clear();
+  entries_.clear();
+  created_.clear();
+  set_.clear();
+  stacking_.clear();
+  bytes_ = 0;
   count_ = 0;
   return batch;
 }

@@ -2,10 +2,21 @@
 // Collects the change stream of one document into batches for its page. The document's
 // thread flushes at the end of every call or event and before a message box; a batch that
 // would pass the size limit is handed out first.
+//
+// The page draws a batch as a whole, so within one batch only the final state matters: a
+// property set on a control created in the same batch goes into its creation, a property set
+// twice keeps its last value, and a container's stacking (always the complete list of its
+// children) keeps only its latest list. This keeps a window of thousands of controls, whose
+// every load restacks its container, from sending the stacking thousands of times.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/forms/change.h"
 
@@ -26,12 +37,25 @@ class ChangeBatcher {
   bool empty() const { return count_ == 0; }
 
  private:
+  struct Entry {
+    nlohmann::json change;
+    size_t bytes = 0;  // an upper bound of its serialised size
+    bool dropped = false;
+  };
+
+  bool fold(const platform::forms::Change& change, const nlohmann::json& value_json);
+  void append(nlohmann::json change, size_t bytes);
+  void drop(size_t index);
   std::string close_batch();
 
   size_t limit_;
   int64_t next_batch_ = 1;
-  std::string changes_;  // the serialised changes of the open batch, comma separated
+  std::vector<Entry> entries_;
+  size_t bytes_ = 0;
   size_t count_ = 0;
+  std::map<int, size_t> created_;                      // control id -> its Create entry
+  std::map<std::pair<int, std::string>, size_t> set_;  // (id, property) -> its Set entry
+  std::map<int, size_t> stacking_;                     // container id (0: document) -> entry
 };
 
 // The batch number of a closed batch (written first, so the host can read it back cheaply).

@@ -23,7 +23,11 @@ export async function startServer(options = {}) {
   const dir = await mkdtemp(path.join(tmpdir(), "lumara-browser-"));
   const db = path.join(dir, "repository.db");
   await run(cli, ["repo", "init-demo", "--out", db], { env: odbcEnv });
-  if (options.sql) await run("sqlite3", [db, options.sql]);
+  if (options.sql) {
+    const script = path.join(dir, "customise.sql");
+    await writeFile(script, options.sql);
+    await run("sqlite3", [db, `.read ${script}`]);
+  }
   const settingsPath = path.join(dir, "lumara.toml");
   await writeFile(settingsPath, [
     "[screen]", "dpi = 96", "",
