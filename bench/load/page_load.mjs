@@ -47,8 +47,11 @@ class Page {
         this.stats.errors.push(`socket: ${error.message}`);
         reject(error);
       });
-      this.socket.on("close", () => {
-        for (const waiting of this.calls.values()) waiting.reject(new Error("closed"));
+      this.socket.on("close", (code, reason) => {
+        if (this.closing) return;
+        const why = `closed by the server: ${code} ${reason}`;
+        this.stats.errors.push(why);
+        for (const waiting of this.calls.values()) waiting.reject(new Error(why));
       });
       this.socket.on("message", (data, isBinary) => this.receive(data, isBinary));
     });
@@ -109,6 +112,7 @@ class Page {
   }
 
   close() {
+    this.closing = true;
     this.socket.close();
   }
 }
@@ -128,12 +132,12 @@ async function main() {
     const pages = Array.from({ length: PAGES }, () => new Page(server, stats));
     const begun = performance.now();
     await Promise.all(pages.map((page) => page.open()));
-    await Promise.all(pages.map((page) => page.draw()));
+    await Promise.all(pages.map((page) => page.draw().catch(() => {})));
     const drawnBytes = stats.bytes;
     const drawnCreates = stats.creates;
     const openKiB = await residentKiB(server.pid);
     const metrics = await server.metrics();
-    await Promise.all(pages.map((page) => page.switchTabs(SWITCHES)));
+    await Promise.all(pages.map((page) => page.switchTabs(SWITCHES).catch(() => {})));
     const elapsed = performance.now() - begun;
     for (const page of pages) page.close();
     await eventually(async () => (await server.metrics()).lumara_open_documents === 0,
@@ -154,6 +158,7 @@ async function main() {
       wall_time_s: +(elapsed / 1000).toFixed(2),
       errors: stats.errors.length,
       first_errors: stats.errors.slice(0, 5),
+      server_log_warnings: server.log().split("\n").filter((l) => / (warning|error) /.test(l)).slice(0, 5),
     }, null, 2));
   } finally {
     clearTimeout(deadline);
