@@ -213,6 +213,13 @@ test("past the documents allowed for one address, a page is refused", async () =
   }
 });
 
+test("a data source the settings do not list is not reached", async () => {
+  const page = await openSocket("/form?p=20|0|demo||oracle|not_listed|");
+  const box = await page.waitFor((m) => m.type === "message_box", "the error box");
+  assert.match(box.text, /^Error .*not_listed.*not listed/);
+  page.socket.close();
+});
+
 test("when the server goes away the page says so and offers a reload", async () => {
   const page = await openPage(browser, server.origin + ORDER);
   try {
