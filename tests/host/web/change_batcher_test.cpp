@@ -64,6 +64,84 @@ TEST(ChangeBatcherTest, NoBatchPassesTheLimitUnlessOneChangeDoes) {
   EXPECT_EQ(nlohmann::json::parse(big)["changes"].size(), 1u);
 }
 
+Change create(int id, std::optional<int> container) {
+  Change c;
+  c.kind = Change::Kind::Create;
+  c.id = id;
+  c.name = "Label1";
+  c.index = id;
+  c.cls = platform::forms::ControlClass::Label;
+  c.container = container;
+  c.value = {{"Caption", ""}, {"Visible", false}, {"Left", 0}};
+  return c;
+}
+
+Change stacking(std::optional<int> container, std::vector<int> order) {
+  Change c;
+  c.kind = Change::Kind::ZOrder;
+  c.container = container;
+  c.value = std::move(order);
+  return c;
+}
+
+Change visible(int id) {
+  Change c = caption(id, 0);
+  c.prop = "Visible";
+  c.value = true;
+  return c;
+}
+
+nlohmann::json changes_of(const std::string& batch) {
+  return nlohmann::json::parse(batch)["changes"];
+}
+
+TEST(ChangeBatcherTest, OneBatchCarriesOnlyTheFinalStateOfWhatItTouches) {
+  ChangeBatcher batcher(64 * 1024);
+  batcher.add(create(1, std::nullopt));
+  batcher.add(stacking(std::nullopt, {1}));
+  batcher.add(create(2, 1));
+  batcher.add(stacking(1, {2}));
+  batcher.add(caption(2, 3));
+  batcher.add(visible(2));
+  batcher.add(create(3, 1));
+  batcher.add(stacking(1, {2, 3}));
+  batcher.add(caption(3, 5));
+  nlohmann::json changes = changes_of(*batcher.flush());
+  ASSERT_EQ(changes.size(), 5u) << changes.dump();
+  EXPECT_EQ(changes[0]["op"], "create");
+  EXPECT_EQ(changes[1], (nlohmann::json{{"op", "zorder"}, {"container", nullptr}, {"order", {1}}}));
+  EXPECT_EQ(changes[2]["props"],
+            (nlohmann::json{{"Caption", "xxx"}, {"Visible", true}, {"Left", 0}}));
+  EXPECT_EQ(changes[3]["props"]["Caption"], "xxxxx");
+  EXPECT_EQ(changes[4], (nlohmann::json{{"op", "zorder"}, {"container", 1}, {"order", {2, 3}}}))
+      << "only the latest stacking of a container, after the controls it names";
+
+  // In the next batch the controls exist already: settings stay settings, the last one wins.
+  batcher.add(caption(3, 1));
+  batcher.add(caption(2, 1));
+  batcher.add(caption(3, 2));
+  changes = changes_of(*batcher.flush());
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0],
+            (nlohmann::json{{"op", "set"}, {"id", 3}, {"prop", "Caption"}, {"value", "xx"}}));
+  EXPECT_EQ(changes[1]["id"], 2);
+}
+
+TEST(ChangeBatcherTest, FoldingNeverGrowsABatchPastTheLimit) {
+  const size_t limit = 2048;
+  ChangeBatcher batcher(limit);
+  std::vector<std::string> batches;
+  batcher.add(create(1, std::nullopt));
+  for (int i = 0; i < 50; ++i) {
+    Change c = caption(1, 100);
+    c.prop = "Prop" + std::to_string(i);
+    if (auto full = batcher.add(c)) batches.push_back(*full);
+  }
+  batches.push_back(*batcher.flush());
+  ASSERT_GT(batches.size(), 1u);
+  for (const std::string& batch : batches) EXPECT_LE(batch.size(), limit);
+}
+
 TEST(ChangeBatcherTest, MessageBoxesTravelOnTheirOwn) {
   ChangeBatcher batcher(64 * 1024);
   Change box;
