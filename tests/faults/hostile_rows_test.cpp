@@ -147,7 +147,7 @@ TEST(HostileTitleTest, LabelsAndTabsShowTheStoredTextUnchanged) {
   EXPECT_EQ(document.control("Picture1(0)").tag(), "done");
   // Every change still makes valid JSON for the browser.
   for (const platform::forms::Change& change : site.changes())
-    EXPECT_NO_THROW((void)nlohmann::json::parse(platform::forms::to_json(change).dump()));
+    EXPECT_TRUE(nlohmann::json::accept(platform::forms::to_json(change).dump()));
 }
 
 // A tab page window stored twice: the first row is drawn, once.
