@@ -156,3 +156,29 @@ test("the vertical scroll bar moves the main view and what lies in it", async ()
     await page.close();
   }
 });
+
+test("every control has an ARIA role, and Tab moves through the fields in their order", async () => {
+  const page = await openPage(browser, `${server.origin}/form?p=${TABBED}`);
+  try {
+    const dump = await server.render(`${server.origin}/form?p=${TABBED}`);
+    await waitForControls(page, dump);
+    const missing = await page.evaluate(() => {
+      const implicit = (e) => ({ BUTTON: "button", INPUT: e.type === "checkbox" ? "checkbox" : e.type === "radio" ? "radio" : "textbox", TEXTAREA: "textbox" })[e.tagName];
+      return [...document.querySelectorAll("[data-control]")]
+        .filter((e) => !(e.getAttribute("role") || implicit(e) ||
+          [...e.querySelectorAll("input, button")].some((c) => implicit(c) && !c.hasAttribute("aria-hidden"))))
+        .map((e) => e.dataset.control);
+    });
+    assert.deepEqual(missing, []);
+
+    await control(page, "Text1(1)").focus();
+    const order = [];
+    for (let i = 0; i < 3; i++) {
+      await page.keyboard.press("Tab");
+      order.push(await page.evaluate(() => document.activeElement.closest("[data-control]")?.dataset.control));
+    }
+    assert.deepEqual(order, ["Text1(2)", "Text1(3)", "Option1(1)"]);
+  } finally {
+    await page.close();
+  }
+});
