@@ -13,6 +13,9 @@ export function displayName(control) {
     : `${control.name}(${control.index})`;
 }
 
+// Z-indexes start high so that controls sent behind their siblings stay positive.
+const kStackBase = 100000;
+
 export class FormView {
   // root: the element standing for the document; onEvent(control, kind, payload) is called
   // when the user acts on a control (never for a value the view was told).
@@ -24,6 +27,9 @@ export class FormView {
     this.controls = new Map();
     this.dirty = new Map();
     this.frame = null;
+    // Per container: the z-index of its front-most and back-most child, so that a control
+    // brought to the front or sent behind takes one step past them.
+    this.stackEnds = new Map();
   }
 
   setScale(x, y) {
@@ -54,7 +60,10 @@ export class FormView {
       case "create": return this.create(change);
       case "set": return this.set(change.id, change.prop, change.value);
       case "reparent": return this.reparent(change.id, change.container);
-      case "zorder": return this.restack(change.order);
+      case "zorder":
+        return Array.isArray(change.order)
+          ? this.restack(change.container, change.order)
+          : this.moveInStack(change.container, change.id, change.position);
       case "destroy": return this.destroy(change.id);
       default: return undefined;  // refresh: the browser repaints by itself
     }
@@ -67,6 +76,7 @@ export class FormView {
       drawing: drawingFor(cls), element: null, placed: false, z: "", view: this,
     };
     this.controls.set(id, control);
+    this.moveInStack(control.container, id, 0);  // a new control lies in front
     this.markDirty(control, null);
   }
 
@@ -85,16 +95,39 @@ export class FormView {
     this.markDirty(control, "Container");
   }
 
-  restack(order) {
-    if (!Array.isArray(order)) return;
+  stackEndsOf(container) {
+    const key = container ?? null;
+    let ends = this.stackEnds.get(key);
+    if (!ends) {
+      ends = { front: kStackBase, back: kStackBase };
+      this.stackEnds.set(key, ends);
+    }
+    return ends;
+  }
+
+  setZ(control, z) {
+    if (control.z === z) return;
+    control.z = z;
+    this.markDirty(control, "ZOrder");
+  }
+
+  // The container's whole order, back to front.
+  restack(container, order) {
+    const ends = this.stackEndsOf(container);
     order.forEach((id, position) => {
       const control = this.controls.get(id);
-      if (!control) return;
-      const z = String(position + 1);
-      if (control.z === z) return;
-      control.z = z;
-      this.markDirty(control, "ZOrder");
+      if (control) this.setZ(control, String(kStackBase + position));
     });
+    ends.front = kStackBase + order.length;
+    ends.back = kStackBase;
+  }
+
+  // position 0: in front of the container's other children; 1: behind them.
+  moveInStack(container, id, position) {
+    const control = this.controls.get(id);
+    if (!control) return;
+    const ends = this.stackEndsOf(container);
+    this.setZ(control, String(position === 1 ? --ends.back : ++ends.front));
   }
 
   destroy(id) {

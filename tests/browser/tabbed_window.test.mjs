@@ -78,6 +78,20 @@ for (const { marker, path } of addresses) {
       assert.equal(await tabs.nth(0).getAttribute("aria-selected"), "true");
       const firstPage = shownControls(dump).filter((c) => c.container === "Picture2(0)");
       assert.ok(firstPage.length > 5, "the first tab's window lies in the page container");
+      // Stacking: the page container over the tab control over the main view, the scroll bar
+      // in front of everything.
+      const topmost = await page.evaluate(() => {
+        const at = (name) => {
+          const r = document.querySelector(`[data-control="${name}"]`).getBoundingClientRect();
+          const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+          return hit?.closest("[data-control]")?.dataset.control;
+        };
+        const page = document.querySelector('[data-control="Picture2(0)"]').getBoundingClientRect();
+        const inPage = document.elementFromPoint(page.left + 2, page.top + 2)?.closest("[data-control]");
+        return { scrollBar: at("VScroll1"), pageCorner: inPage?.dataset.control };
+      });
+      assert.equal(topmost.scrollBar, "VScroll1");
+      assert.equal(topmost.pageCorner, "Picture2(0)");
       await screenshot(page, `tabbed-window-${marker === "?p=" ? "query" : "escaped"}`);
       assert.deepEqual(page.problems, []);
     } finally {

@@ -31,8 +31,16 @@ std::optional<std::string> ChangeBatcher::add(const Change& change) {
 
   if (change.kind == Change::Kind::ZOrder) {
     int container = change.container.value_or(0);
-    if (auto it = stacking_.find(container); it != stacking_.end()) drop(it->second);
-    stacking_[container] = entries_.size();
+    std::vector<size_t>& earlier = stacking_[container];
+    if (change.value.is_array()) {
+      for (size_t index : earlier) drop(index);
+      earlier.clear();
+    } else {
+      std::pair<int, int> key{container, change.value.value("id", 0)};
+      if (auto it = moved_.find(key); it != moved_.end()) drop(it->second);
+      moved_[key] = entries_.size();
+    }
+    earlier.push_back(entries_.size());
   } else if (change.kind == Change::Kind::Create) {
     created_[change.id] = entries_.size();
   } else if (change.kind == Change::Kind::Set) {
@@ -101,6 +109,7 @@ std::string ChangeBatcher::close_batch() {
   created_.clear();
   set_.clear();
   stacking_.clear();
+  moved_.clear();
   bytes_ = 0;
   count_ = 0;
   return batch;

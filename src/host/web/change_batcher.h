@@ -5,9 +5,9 @@
 //
 // The page draws a batch as a whole, so within one batch only the final state matters: a
 // property set on a control created in the same batch goes into its creation, a property set
-// twice keeps its last value, and a container's stacking (always the complete list of its
-// children) keeps only its latest list. This keeps a window of thousands of controls, whose
-// every load restacks its container, from sending the stacking thousands of times.
+// twice keeps its last value, a container's whole stacking order replaces every stacking
+// change of that container before it, and a control moved to the front or back again keeps
+// only its last move (the final order depends on nothing else).
 
 #include <cstdint>
 #include <map>
@@ -55,7 +55,8 @@ class ChangeBatcher {
   size_t count_ = 0;
   std::map<int, size_t> created_;                      // control id -> its Create entry
   std::map<std::pair<int, std::string>, size_t> set_;  // (id, property) -> its Set entry
-  std::map<int, size_t> stacking_;                     // container id (0: document) -> entry
+  std::map<int, std::vector<size_t>> stacking_;        // container id (0: document) -> entries
+  std::map<std::pair<int, int>, size_t> moved_;        // (container, control) -> its move
 };
 
 // The batch number of a closed batch (written first, so the host can read it back cheaply).

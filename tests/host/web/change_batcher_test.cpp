@@ -84,6 +84,14 @@ Change stacking(std::optional<int> container, std::vector<int> order) {
   return c;
 }
 
+Change moved(std::optional<int> container, int id, int position) {
+  Change c;
+  c.kind = Change::Kind::ZOrder;
+  c.container = container;
+  c.value = {{"id", id}, {"position", position}};
+  return c;
+}
+
 Change visible(int id) {
   Change c = caption(id, 0);
   c.prop = "Visible";
@@ -125,6 +133,29 @@ TEST(ChangeBatcherTest, OneBatchCarriesOnlyTheFinalStateOfWhatItTouches) {
   EXPECT_EQ(changes[0],
             (nlohmann::json{{"op", "set"}, {"id", 3}, {"prop", "Caption"}, {"value", "xx"}}));
   EXPECT_EQ(changes[1]["id"], 2);
+}
+
+TEST(ChangeBatcherTest, StackingMovesKeepTheirOrderAndOnlyTheLastMoveOfAControl) {
+  ChangeBatcher batcher(64 * 1024);
+  batcher.add(moved(1, 2, 0));
+  batcher.add(moved(1, 3, 0));
+  batcher.add(moved(1, 2, 1));
+  batcher.add(moved(std::nullopt, 2, 0));  // another container
+  nlohmann::json changes = changes_of(*batcher.flush());
+  ASSERT_EQ(changes.size(), 3u) << changes.dump();
+  EXPECT_EQ(changes[0]["id"], 3);
+  EXPECT_EQ(changes[1]["id"], 2);
+  EXPECT_EQ(changes[1]["position"], 1);
+  EXPECT_EQ(changes[2]["container"], nullptr);
+
+  // A whole order makes every stacking change of its container before it moot.
+  batcher.add(moved(1, 2, 0));
+  batcher.add(stacking(1, {3, 2}));
+  batcher.add(moved(1, 3, 0));
+  changes = changes_of(*batcher.flush());
+  ASSERT_EQ(changes.size(), 2u) << changes.dump();
+  EXPECT_EQ(changes[0]["order"], (nlohmann::json{3, 2}));
+  EXPECT_EQ(changes[1]["id"], 3);
 }
 
 TEST(ChangeBatcherTest, FoldingNeverGrowsABatchPastTheLimit) {
