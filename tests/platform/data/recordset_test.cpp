@@ -196,6 +196,9 @@ TEST_P(RecordsetTest, TellsTheEnvironmentEveryQueryAndTheTimeSpent) {
   EXPECT_EQ(queries, (std::vector<std::string>{first, bad}));
   EXPECT_GT(reports, 2);
   EXPECT_GT(waited.count(), 0);
+  // The fixture's clean-up runs queries after this body's locals are gone.
+  db->environment.on_query = nullptr;
+  db->environment.on_database_time = nullptr;
 }
 
 TEST_P(RecordsetTest, ARecordSetOutlivingItsConnectionEndsClosed) {
