@@ -1,0 +1,218 @@
+#!/usr/bin/env node
+// Soak run of the web host: for a number of minutes, a fixed number of pages at a time open the
+// tabbed demo window over the page protocol, switch tabs and scroll at random, and close. At
+// the end every page is closed and the server's resident memory, open descriptors and threads
+// are compared with their values after the warm-up. Loopback only; it stops by itself.
+//
+//   node bench/soak/soak.mjs [--minutes 15] [--pages 100] [--build-dir build] [--seed 1]
+//
+// Exit status 0 when no page saw an error, memory came back within 10 % and neither
+// descriptors nor threads grew; 1 otherwise. A summary is printed as JSON.
+
+import { execFile, spawn } from "node:child_process";
+import { readFileSync, readdirSync } from "node:fs";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { parseArgs, promisify } from "node:util";
+
+import WebSocket from "ws";
+
+const run = promisify(execFile);
+const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const { values: options } = parseArgs({
+  options: {
+    minutes: { type: "string", default: "15" },
+    pages: { type: "string", default: "100" },
+    "build-dir": { type: "string", default: path.join(sourceDir, "build") },
+    seed: { type: "string", default: "1" },
+  },
+});
+const minutes = Number(options.minutes);
+const concurrentPages = Number(options.pages);
+const buildDir = path.resolve(options["build-dir"]);
+const cli = path.join(buildDir, "bin", "lumara");
+const env = { ...process.env, ODBCSYSINI: path.join(buildDir, "odbc") };
+const TABBED = "/form?p=10|1|demo||oracle|demo|";
+// The tabbed demo window's history tab names a window that does not exist, on purpose.
+const EXPECTED_BOXES = new Set(["Error:Specified TAB Form not found"]);
+const PAGE_TIMEOUT_MS = 30000;
+
+// A small deterministic generator, so that a run can be repeated.
+let state = Number(options.seed) >>> 0 || 1;
+function random() {
+  state ^= state << 13; state >>>= 0;
+  state ^= state >>> 17;
+  state ^= state << 5; state >>>= 0;
+  return state / 2 ** 32;
+}
+const pick = (n) => Math.floor(random() * n);
+
+async function startServer(dir) {
+  const db = path.join(dir, "repository.db");
+  await run(cli, ["repo", "init-demo", "--out", db], { env });
+  const settings = path.join(dir, "lumara.toml");
+  await writeFile(settings, ["[screen]", "dpi = 96", "[web]", `max_documents = ${concurrentPages * 2}`,
+    `max_documents_per_address = ${concurrentPages * 2}`, "[data_sources.demo]",
+    `odbc = "Driver=SQLite3;Database=${db}"`].join("\n"));
+  const child = spawn(cli, ["serve", "--settings", settings, "--listen", "127.0.0.1:0"], {
+    env, stdio: ["ignore", "pipe", "pipe"],
+  });
+  let log = "";
+  child.stderr.on("data", (chunk) => { log += chunk; if (log.length > 1 << 20) log = log.slice(-(1 << 19)); });
+  const port = await new Promise((resolve, reject) => {
+    let out = "";
+    const timer = setTimeout(() => reject(new Error(`lumara serve did not start:\n${log}`)), 15000);
+    child.stdout.on("data", (chunk) => {
+      out += chunk;
+      const match = /listening on http:\/\/127\.0\.0\.1:(\d+)/.exec(out);
+      if (match) { clearTimeout(timer); resolve(Number(match[1])); }
+    });
+    child.once("exit", (code) => { clearTimeout(timer); reject(new Error(`lumara serve exited (${code}):\n${log}`)); });
+  });
+  const server = { child, port, origin: `http://127.0.0.1:${port}`, log: () => log, exit: null };
+  child.once("exit", (code, signal) => { server.exit = { code, signal }; });
+  return server;
+}
+
+function usage(pid) {
+  const status = readFileSync(`/proc/${pid}/status`, "utf8");
+  return {
+    rssKiB: Number(/VmRSS:\s+(\d+)/.exec(status)[1]),
+    descriptors: readdirSync(`/proc/${pid}/fd`).length,
+    threads: readdirSync(`/proc/${pid}/task`).length,
+  };
+}
+
+async function metrics(origin) {
+  const text = await (await fetch(`${origin}/metrics`)).text();
+  return Object.fromEntries([...text.matchAll(/^(lumara_\w+) (\S+)$/gm)].map((m) => [m[1], Number(m[2])]));
+}
+
+async function until(condition, timeoutMs, what) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await condition();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// One page: open, wait for the drawn window, a few random tab switches and scrolls, close.
+function onePage(server, totals) {
+  return new Promise((resolve) => {
+    const socket = new WebSocket(`ws://127.0.0.1:${server.port}/ws`, { origin: server.origin });
+    const controls = new Map();  // display name -> { id, props }
+    const byId = new Map();
+    let doc = null;
+    let actionsLeft = 2 + pick(8);
+    let finished = false;
+    const finish = (error) => {
+      if (finished) return;
+      finished = true;
+      clearTimeout(timer);
+      if (error) { totals.errors++; totals.lastErrors.push(error); totals.lastErrors.splice(0, totals.lastErrors.length - 10); }
+      else totals.pages++;
+      socket.terminate();
+      resolve();
+    };
+    const timer = setTimeout(() => finish("a page took longer than 30 s"), PAGE_TIMEOUT_MS);
+    const send = (message) => socket.send(JSON.stringify(message));
+    const act = () => {
+      if (actionsLeft-- <= 0) return finish();
+      const tabs = controls.get("SSTab1(0)")?.props.Tabs ?? 1;
+      const bar = controls.get("VScroll1")?.props;
+      if (random() < 0.5 || !bar) {
+        totals.tabSwitches++;
+        send({ type: "event", doc, kind: "tab", control: "SSTab1(0)", value: pick(tabs) });
+      } else {
+        totals.scrolls++;
+        send({ type: "event", doc, kind: "scroll", control: "VScroll1", value: pick((bar.Max ?? 0) + 1) });
+      }
+      setTimeout(act, 20 + pick(200));
+    };
+    socket.on("message", (data) => {
+      const message = JSON.parse(String(data));
+      if (message.type === "welcome") doc = message.doc;
+      else if (message.type === "refused") finish(`refused: ${message.reason}`);
+      else if (message.type === "message_box") {
+        if (!EXPECTED_BOXES.has(message.text)) return finish(`box: ${message.text}`);
+        send({ type: "message_box_closed", box: message.box });
+      } else if (message.type === "batch") {
+        for (const change of message.changes) {
+          if (change.op === "create") {
+            const entry = { id: change.id, props: { ...change.props } };
+            byId.set(change.id, entry);
+            controls.set(change.index === null ? change.name : `${change.name}(${change.index})`, entry);
+          } else if (change.op === "set" && byId.has(change.id)) {
+            byId.get(change.id).props[change.prop] = change.value;
+          }
+        }
+        send({ type: "ack", batch: message.batch });
+        if (controls.get("Picture1(0)")?.props.Tag === "done" && !socket.acting) {
+          socket.acting = true;
+          act();
+        }
+      }
+    });
+    socket.on("open", () => send({ type: "hello", address: server.origin + TABBED, width: 800, height: 600 }));
+    socket.on("error", (error) => finish(`socket: ${error.message}`));
+    socket.on("close", (code) => { if (!finished) finish(`closed by the server (${code})`); });
+  });
+}
+
+async function main() {
+  const dir = await mkdtemp(path.join(tmpdir(), "lumara-soak-"));
+  const server = await startServer(dir);
+  const totals = { pages: 0, errors: 0, tabSwitches: 0, scrolls: 0, lastErrors: [] };
+  let failed = false;
+  try {
+    // Warm-up: one round of pages, so that caches and pools are at their working size.
+    await Promise.all(Array.from({ length: concurrentPages }, () => onePage(server, totals)));
+    await until(async () => (await metrics(server.origin)).lumara_open_documents === 0, 30000, "the warm-up pages to close");
+    const start = usage(server.child.pid);
+
+    const deadline = Date.now() + minutes * 60000;
+    let peakRss = start.rssKiB;
+    const sampler = setInterval(() => {
+      if (!server.exit) peakRss = Math.max(peakRss, usage(server.child.pid).rssKiB);
+    }, 1000);
+    const lane = async () => { while (Date.now() < deadline && !server.exit) await onePage(server, totals); };
+    await Promise.all(Array.from({ length: concurrentPages }, lane));
+    clearInterval(sampler);
+    if (server.exit) {
+      throw new Error(`the server ended during the run (${JSON.stringify(server.exit)}):\n${server.log().slice(-4000)}`);
+    }
+
+    await until(async () => (await metrics(server.origin)).lumara_open_documents === 0, 30000, "every page to close");
+    const end = await until(async () => {
+      const now = usage(server.child.pid);
+      return now.threads <= start.threads && now.descriptors <= start.descriptors && now;
+    }, 30000, "threads and descriptors to come back").catch(() => usage(server.child.pid));
+    const m = await metrics(server.origin);
+    const memoryBack = end.rssKiB <= start.rssKiB * 1.1;
+    failed = totals.errors > 0 || !memoryBack || end.descriptors > start.descriptors || end.threads > start.threads;
+    console.log(JSON.stringify({
+      minutes, concurrentPages, ...totals, start, end, peakRssKiB: peakRss,
+      rssGrowthPercent: Math.round((end.rssKiB / start.rssKiB - 1) * 1000) / 10,
+      documentsOpened: m.lumara_documents_opened_total, escapedErrors: m.lumara_escaped_errors_total,
+      messagesDropped: m.lumara_messages_dropped_total, eventsDropped: m.lumara_events_dropped_total,
+      result: failed ? "FAILED" : "passed",
+    }, null, 2));
+  } finally {
+    if (server.child.exitCode === null) {
+      const exited = new Promise((resolve) => server.child.once("exit", resolve));
+      server.child.kill("SIGTERM");
+      await exited;
+    }
+    await rm(dir, { recursive: true, force: true });
+  }
+  process.exitCode = failed ? 1 : 0;
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});
