@@ -50,14 +50,14 @@ after(async () => {
 const threads = () => readdirSync(`/proc/${server.pid}/task`).length;
 
 // A page spoken to over its WebSocket directly, for what a browser page would never send.
-async function openSocket(path, { origin = server.origin, hello = true } = {}) {
+async function openSocket(path, { origin = server.origin, hello = true, acknowledge = true } = {}) {
   const socket = new WebSocket(`ws://127.0.0.1:${server.port}/ws`, origin ? { origin } : {});
   const messages = [];
   const waiters = new Set();
   socket.on("message", (data) => {
     const message = JSON.parse(String(data));
     messages.push(message);
-    if (message.type === "batch") socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
+    if (message.type === "batch" && acknowledge) socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
     for (const waiter of [...waiters]) waiter();
   });
   const closed = new Promise((resolve) => socket.once("close", (code) => resolve(code)));
@@ -167,6 +167,27 @@ for (const when of [
       next.socket.close();
     });
 }
+
+test("a page that never acknowledges its changes is closed and its document freed",
+  { timeout: 60000 }, async () => {
+    await quiet();
+    const before = await server.metrics();
+    const page = await openSocket(ORDER, { acknowledge: false });
+    const welcome = await page.waitFor((m) => m.type === "welcome", "welcome");
+    await page.waitFor((m) => m.type === "batch", "the first batch");
+    for (let i = 0; i < 10; i++) {
+      page.socket.send(JSON.stringify({ type: "event", doc: welcome.doc, kind: "text", control: "Text1(1)", text: `t${i}` }));
+    }
+    assert.equal(await page.closed, 1008);
+    const m = await eventually(async () => {
+      const now = await server.metrics();
+      return now.lumara_open_documents === 0 && now;
+    }, { timeoutMs: 25000, message: "the document to go" });
+    assert.equal(m.lumara_pages_closed_for_back_pressure_total - (before.lumara_pages_closed_for_back_pressure_total ?? 0), 1);
+    const next = await orderPage();
+    await next.answers("served after the slow page");
+    next.socket.close();
+  });
 
 test("malformed and unknown messages are dropped and counted; the page keeps being served", async () => {
   const page = await orderPage();
