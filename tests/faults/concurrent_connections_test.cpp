@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/platform/silent_listener.h"
 #include "support/repo_fixture.h"
 
 namespace lumara::testing {
@@ -48,6 +54,63 @@ TEST(ConcurrentConnectionsTest, ThreadsOpeningAndClosingSqliteConnectionsAllRead
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(failed.load(), 0);
   EXPECT_EQ(read.load(), kThreads * kRounds);
+}
+
+// One page's PostgreSQL server hangs during the login: another page's connection to a server
+// that answers must not wait behind it.
+// True once the kernel lists an established connection to the loopback port (the driver is
+// inside its login); false after 5 s.
+bool wait_for_established_connection(uint16_t port) {
+  char local[16];
+  snprintf(local, sizeof local, ":%04X ", port);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    while (std::getline(table, line)) {
+      // "sl local_address rem_address st ...": the server side has the port locally, state 01.
+      std::istringstream fields(line);
+      std::string slot, local_address, remote_address, state;
+      fields >> slot >> local_address >> remote_address >> state;
+      if ((local_address + " ").find(local) != std::string::npos && state == "01") return true;
+    }
+    std::this_thread::yield();
+  }
+  return false;
+}
+
+TEST(ConcurrentConnectionsTest, AHangingLoginDoesNotHoldUpOtherPostgresConnections) {
+  PgRepoFixture repo;
+  repo.add_window(1, 501, 0, 10, 0, 10, "w");
+  SilentListener silent;
+  platform::data::DataEnvironment env;
+  repo.route(env.routing, "answers");
+  env.routing.data_sources["hangs"] =
+      "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=" + std::to_string(silent.port()) +
+      ";Database=forms;";
+  env.routing.allow_unlisted = false;
+  auto connect = [&env](const std::string& source, const std::string& user,
+                        const std::string& password) {
+    platform::data::Connection connection(env);
+    connection.set_connection_string("User Id=" + user + ";Password=" + password +
+                                     ";Data Source=" + source + ";Provider=MSDAORA");
+    connection.set_connection_timeout(10);
+    connection.open();
+    return connection.is_open();
+  };
+  auto hanging = std::async(std::launch::async, [&] {
+    try {
+      connect("hangs", "u", "p");
+    } catch (const platform::runtime::RuntimeError&) {
+      // The time-out, as expected.
+    }
+  });
+  ASSERT_TRUE(wait_for_established_connection(silent.port())) << "the hanging login never began";
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(connect("answers", repo.user_name(), repo.password()));
+  auto waited = std::chrono::steady_clock::now() - started;
+  hanging.get();
+  EXPECT_LT(waited, std::chrono::seconds(3)) << "the connection waited behind the hanging login";
 }
 
 }  // namespace

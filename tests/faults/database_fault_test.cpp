@@ -61,6 +61,10 @@ struct Unreachable {
   bool silent;  // accepts and never answers, else refuses
 };
 
+void PrintTo(const Unreachable& server, std::ostream* out) {
+  *out << server.name;
+}
+
 class UnreachableServerTest : public ::testing::TestWithParam<Unreachable> {};
 
 TEST_P(UnreachableServerTest, ShowsOneErrorBoxWithTheDriversTextAndNoPassword) {

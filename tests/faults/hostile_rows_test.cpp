@@ -56,6 +56,10 @@ std::vector<ColumnCase> column_cases() {
   return cases;
 }
 
+void PrintTo(const ColumnCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class BadNumberTest : public ::testing::TestWithParam<ColumnCase> {};
 
 TEST_P(BadNumberTest, EndsTheDrawingWithOneBoxAndKeepsTheRowsBefore) {
