@@ -69,8 +69,18 @@ std::optional<PageMessage> parse_event(const json& j) {
 }  // namespace
 
 std::optional<PageMessage> parse_page_message(std::string_view text) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  // No message nests deeply; a text that does is refused while it is read, because copying
+  // or printing a deeply nested value recurses once per level and can exhaust the stack.
+  constexpr int kMaxDepth = 32;
+  bool too_deep = false;
+  json j = json::parse(
+      text,
+      [&too_deep](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxDepth) too_deep = true;
+        return !too_deep;
+      },
+      false);
+  if (too_deep || j.is_discarded() || !j.is_object()) return std::nullopt;
   auto type = text_field(j, "type");
   if (!type) return std::nullopt;
 
