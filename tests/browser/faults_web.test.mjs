@@ -204,6 +204,8 @@ test("malformed and unknown messages are dropped and counted; the page keeps bei
     JSON.stringify({ type: "ack", batch: "1" }),
     JSON.stringify({ type: "message_box_closed", box: null }),
     "[".repeat(60000),
+    // Valid JSON nested 30,000 deep: copying or printing it recurses once per level.
+    `{"type":"call","call":2,"method":"item","args":[${"[".repeat(30000)}${"]".repeat(30000)}]}`,
     `{"type":"ack","batch":1,"pad":"${"\\u0000".repeat(1000)}"`,
   ];
   const before = await server.metrics();
