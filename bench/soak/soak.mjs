@@ -5,6 +5,7 @@
 // are compared with their values after the warm-up. Loopback only; it stops by itself.
 //
 //   node bench/soak/soak.mjs [--minutes 15] [--pages 100] [--build-dir build] [--seed 1]
+//                            [--inspect-seconds 0]
 //
 // Exit status 0 when no page saw an error, memory came back within 10 % and neither
 // descriptors nor threads grew; 1 otherwise. A summary is printed as JSON.
@@ -27,6 +28,8 @@ const { values: options } = parseArgs({
     pages: { type: "string", default: "100" },
     "build-dir": { type: "string", default: path.join(sourceDir, "build") },
     seed: { type: "string", default: "1" },
+    // Leaves the server up this long after the summary, for a look at it (its PID is printed).
+    "inspect-seconds": { type: "string", default: "0" },
   },
 });
 const minutes = Number(options.minutes);
@@ -201,6 +204,11 @@ async function main() {
       messagesDropped: m.lumara_messages_dropped_total, eventsDropped: m.lumara_events_dropped_total,
       result: failed ? "FAILED" : "passed",
     }, null, 2));
+    const inspectSeconds = Number(options["inspect-seconds"]);
+    if (inspectSeconds > 0) {
+      console.log(`server PID ${server.child.pid} stays up for ${inspectSeconds} s`);
+      await new Promise((resolve) => setTimeout(resolve, inspectSeconds * 1000));
+    }
   } finally {
     if (server.child.exitCode === null) {
       const exited = new Promise((resolve) => server.child.once("exit", resolve));
