@@ -213,7 +213,9 @@ TEST_F(DocumentRunnerTest, EventsRunOneAtATimeOnTheDocumentsOwnThreadInOrder) {
   }
   runner->post_event({"another-doc", {lumara::UserEvent::Kind::Text, "Text1(1)", "x", 0}});
   runner->post_event({"doc-1", {lumara::UserEvent::Kind::Text, "Text1(9)", "x", 0}});
-  ASSERT_TRUE(script_.wait([&] { return script_.events.size() == kEvents; }));
+  // Events run in order, so once this last one has run the two dropped ones were handled too.
+  runner->post_event({"doc-1", {lumara::UserEvent::Kind::Text, "Text1(1)", "last", 0}});
+  ASSERT_TRUE(script_.wait([&] { return script_.events.size() == kEvents + 1; }));
   ASSERT_TRUE(page_->wait([](auto&) { return true; }));
   EXPECT_FALSE(script_.overlapped);
   for (int i = 0; i < kEvents; ++i) EXPECT_EQ(script_.events[i], std::to_string(i + 1));
@@ -223,7 +225,7 @@ TEST_F(DocumentRunnerTest, EventsRunOneAtATimeOnTheDocumentsOwnThreadInOrder) {
   }
   runner->cancel();
   ASSERT_TRUE(wait_until_finished());
-  EXPECT_EQ(metrics_.events, kEvents);
+  EXPECT_EQ(metrics_.events, kEvents + 1);
   EXPECT_EQ(metrics_.events_dropped, 2);
   EXPECT_EQ(metrics_.open_documents, 0);
 }
