@@ -119,12 +119,15 @@ TEST(ServerStoppedWhileDrawing, OneBoxKeepsWhatWasDrawnAndTheNextDocumentDraws) 
       "create view table_value_item as select value2control_db, value2, intval3 from "
       "value_item_rows where value2control_db <> 902 or (select true from pg_sleep(25))");
 
-  // Stops the server once a session is asleep in that read (bounded to ~20 s of waiting).
+  // Stops the server once a session is asleep in that read (bounded to ~20 s of waiting). The
+  // activity view is a snapshot per transaction: clear it on every round.
   auto stopper = std::async(std::launch::async, [&server] {
-    run_odbc_statements(server.odbc_connection_string_with_login(),
-                        {"do $$ begin for i in 1..400 loop exit when exists (select 1 from "
-                         "pg_stat_activity where wait_event = 'PgSleep' and pid <> "
-                         "pg_backend_pid()); perform pg_sleep(0.05); end loop; end $$"});
+    run_odbc_statements(
+        server.odbc_connection_string_with_login(),
+        {"do $$ begin for i in 1..400 loop exit when exists (select 1 from "
+         "pg_stat_activity where wait_event = 'PgSleep' and pid <> "
+         "pg_backend_pid()); perform pg_sleep(0.05); perform pg_stat_clear_snapshot(); "
+         "end loop; end $$"});
     server.stop_immediately();
   });
 
