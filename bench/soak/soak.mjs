@@ -5,7 +5,10 @@
 // are compared with their values after the warm-up. Loopback only; it stops by itself.
 //
 //   node bench/soak/soak.mjs [--minutes 15] [--pages 100] [--build-dir build] [--seed 1]
-//                            [--inspect-seconds 0]
+//                            [--inspect-seconds 0] [--postgres]
+//
+// --postgres copies the demo rows into the PostgreSQL server named by LUMARA_TEST_PG_* (run it
+// under scripts/with-postgres.sh) and points the pages at it instead of the SQLite file.
 //
 // Exit status 0 when no page saw an error, memory came back within 10 % and neither
 // descriptors nor threads grew; 1 otherwise. A summary is printed as JSON.
@@ -30,6 +33,7 @@ const { values: options } = parseArgs({
     seed: { type: "string", default: "1" },
     // Leaves the server up this long after the summary, for a look at it (its PID is printed).
     "inspect-seconds": { type: "string", default: "0" },
+    postgres: { type: "boolean", default: false },
   },
 });
 const minutes = Number(options.minutes);
@@ -37,7 +41,7 @@ const concurrentPages = Number(options.pages);
 const buildDir = path.resolve(options["build-dir"]);
 const cli = path.join(buildDir, "bin", "lumara");
 const env = { ...process.env, ODBCSYSINI: path.join(buildDir, "odbc") };
-const TABBED = "/form?p=10|1|demo||oracle|demo|";
+let tabbed = "/form?p=10|1|demo||oracle|demo|";
 // The tabbed demo window's history tab names a window that does not exist, on purpose.
 const EXPECTED_BOXES = new Set(["Error:Specified TAB Form not found"]);
 const PAGE_TIMEOUT_MS = 30000;
@@ -52,13 +56,41 @@ function random() {
 }
 const pick = (n) => Math.floor(random() * n);
 
+// Copies the demo repository's rows into the test PostgreSQL database; returns its ODBC string.
+async function copyDemoToPostgres(db) {
+  const pg = (name) => {
+    const value = process.env[`LUMARA_TEST_PG_${name}`];
+    if (!value) throw new Error(`LUMARA_TEST_PG_${name} is not set: run under scripts/with-postgres.sh`);
+    return value;
+  };
+  const tables = ["table_window_db", "table_control_db", "table_value_item", "mtm_window_db4_rc_config1"];
+  let sql = readFileSync(path.join(sourceDir, "schema", "postgresql.sql"), "utf8");
+  for (const table of tables) {
+    const { stdout } = await run("sqlite3", [db, ".mode insert " + table, `select * from ${table}`],
+      { maxBuffer: 64 << 20 });
+    sql += "\n" + stdout;
+  }
+  const psqlEnv = { ...process.env, PGPASSWORD: pg("PASSWORD") };
+  await new Promise((resolve, reject) => {
+    const psql = spawn("/usr/lib/postgresql/15/bin/psql", ["-q", "-v", "ON_ERROR_STOP=1", "-h", pg("HOST"),
+      "-p", pg("PORT"), "-U", pg("USER"), "-d", pg("DB")], { env: psqlEnv, stdio: ["pipe", "ignore", "pipe"] });
+    let err = "";
+    psql.stderr.on("data", (chunk) => { err += chunk; });
+    psql.once("exit", (code) => (code === 0 ? resolve() : reject(new Error(`psql failed: ${err}`))));
+    psql.stdin.end(sql);
+  });
+  tabbed = `/form?p=10|1|${pg("USER")}|${encodeURIComponent(pg("PASSWORD"))}|oracle|demo|`;
+  return pg("ODBC");
+}
+
 async function startServer(dir) {
   const db = path.join(dir, "repository.db");
   await run(cli, ["repo", "init-demo", "--out", db], { env });
+  const odbc = options.postgres ? await copyDemoToPostgres(db) : `Driver=SQLite3;Database=${db}`;
   const settings = path.join(dir, "lumara.toml");
   await writeFile(settings, ["[screen]", "dpi = 96", "[web]", `max_documents = ${concurrentPages * 2}`,
     `max_documents_per_address = ${concurrentPages * 2}`, "[data_sources.demo]",
-    `odbc = "Driver=SQLite3;Database=${db}"`].join("\n"));
+    `odbc = "${odbc}"`].join("\n"));
   const child = spawn(cli, ["serve", "--settings", settings, "--listen", "127.0.0.1:0"], {
     env, stdio: ["ignore", "pipe", "pipe"],
   });
@@ -160,7 +192,7 @@ function onePage(server, totals) {
         }
       }
     });
-    socket.on("open", () => send({ type: "hello", address: server.origin + TABBED, width: 800, height: 600 }));
+    socket.on("open", () => send({ type: "hello", address: server.origin + tabbed, width: 800, height: 600 }));
     socket.on("error", (error) => finish(`socket: ${error.message}`));
     socket.on("close", (code) => { if (!finished) finish(`closed by the server (${code})`); });
   });
