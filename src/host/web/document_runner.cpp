@@ -1,5 +1,7 @@
 #include "host/web/document_runner.h"
 
+#include <malloc.h>
+
 #include <thread>
 
 #include <spdlog/spdlog.h>
@@ -102,7 +104,9 @@ void DocumentRunner::close_document() {
   document_->release();
   dispatch_ = nullptr;
   document_ = nullptr;
-  --setup_.metrics->open_documents;
+  // The C library keeps freed memory for reuse; once the last page has gone, hand it back so a
+  // quiet server returns to its resting size.
+  if (--setup_.metrics->open_documents == 0) malloc_trim(0);
   spdlog::info("document closed doc={}", short_id(id()));
 }
 
