@@ -4,13 +4,13 @@
 
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
-import net from "node:net";
 import { after, before, test } from "node:test";
 
 import WebSocket from "ws";
 
 import { control, launchBrowser, openPage, waitForMessageBox } from "./support/browser.mjs";
 import { eventually, startServer } from "./support/lumara_server.mjs";
+import { startSilentDatabase } from "./support/silent_database.mjs";
 
 const ORDER = "/form?p=20|0|demo||oracle|demo|";
 const TABBED = "/form?p=10|1|demo||oracle|demo|";
@@ -20,19 +20,13 @@ const MISSING_WINDOW = "/form?p=999|0|demo||oracle|demo|";
 let server;
 let browser;
 let silentDatabase;
-const silentSockets = new Set();
 
 before(async () => {
-  // Accepts connections and never answers: a database server that hangs during the login.
-  silentDatabase = net.createServer((socket) => {
-    silentSockets.add(socket);
-    socket.on("close", () => silentSockets.delete(socket));
-  });
-  await new Promise((resolve) => silentDatabase.listen(0, "127.0.0.1", resolve));
+  silentDatabase = await startSilentDatabase();
   server = await startServer({
     settings: [
       "[data_sources.silent]",
-      `odbc = "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=${silentDatabase.address().port};Database=repo"`,
+      `odbc = "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=${silentDatabase.port};Database=repo"`,
       "[web]",
       "max_events_per_second = 50",
     ].join("\n"),
@@ -43,8 +37,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await server?.stop();
-  for (const socket of silentSockets) socket.destroy();
-  await new Promise((resolve) => silentDatabase?.close(resolve));
+  await silentDatabase?.stop();
 });
 
 const threads = () => readdirSync(`/proc/${server.pid}/task`).length;

@@ -2,27 +2,21 @@
 // document waits for the database, and a page closed while a box is open freeing its document.
 
 import assert from "node:assert/strict";
-import net from "node:net";
 import { after, before, test } from "node:test";
 
 import { launchBrowser, openPage, screenshot, waitForMessageBox } from "./support/browser.mjs";
 import { eventually, startServer } from "./support/lumara_server.mjs";
+import { startSilentDatabase } from "./support/silent_database.mjs";
 
 const MISSING_WINDOW = "/form?p=999|0|demo||oracle|demo|";
 
 let server;
 let browser;
 let silentDatabase;
-const silentSockets = new Set();
 
 before(async () => {
-  // A loopback listener that accepts and never answers: a database that does not respond.
-  silentDatabase = net.createServer((socket) => {
-    silentSockets.add(socket);
-    socket.on("close", () => silentSockets.delete(socket));
-  });
-  await new Promise((resolve) => silentDatabase.listen(0, "127.0.0.1", resolve));
-  const port = silentDatabase.address().port;
+  silentDatabase = await startSilentDatabase();
+  const port = silentDatabase.port;
   server = await startServer({
     settings: [
       "[data_sources.silent]",
@@ -35,8 +29,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await server?.stop();
-  for (const socket of silentSockets) socket.destroy();
-  await new Promise((resolve) => silentDatabase?.close(resolve));
+  await silentDatabase?.stop();
 });
 
 test('a missing window shows "Form not found", then "Error ", one box at a time', async () => {
