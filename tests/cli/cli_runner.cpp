@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "support/child_environment.h"
 
 namespace lumara::testing {
 
@@ -24,31 +24,6 @@ nlohmann::json CliResult::json() const {
   EXPECT_FALSE(parsed.is_discarded()) << "not JSON on stdout:\n" << out << "\nstderr:\n" << err;
   return parsed;
 }
-
-namespace {
-
-std::vector<std::string> child_environment(
-    const std::map<std::string, std::optional<std::string>>& changes) {
-  std::vector<std::string> out;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    std::string text = *entry;
-    std::string name = text.substr(0, text.find('='));
-    if (changes.count(name) == 0) out.push_back(text);
-  }
-  for (const auto& [name, value] : changes) {
-    if (value) out.push_back(name + "=" + *value);
-  }
-  return out;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-  std::vector<char*> out;
-  for (std::string& text : texts) out.push_back(text.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-}  // namespace
 
 CliResult run_lumara(const CliRun& run) {
   std::vector<std::string> argv_texts{LUMARA_CLI_PATH};
