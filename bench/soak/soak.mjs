@@ -4,7 +4,7 @@
 // the end every page is closed and the server's resident memory, open descriptors and threads
 // are compared with their values after the warm-up. Loopback only; it stops by itself.
 //
-//   node bench/soak/soak.mjs [--minutes 15] [--pages 100] [--build-dir build] [--seed 1]
+//   node bench/soak/soak.mjs [--minutes 15] [--warmup-minutes 1] [--pages 100] [--build-dir build] [--seed 1]
 //                            [--inspect-seconds 0] [--postgres]
 //
 // --postgres copies the demo rows into the PostgreSQL server named by LUMARA_TEST_PG_* (run it
@@ -28,6 +28,7 @@ const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..
 const { values: options } = parseArgs({
   options: {
     minutes: { type: "string", default: "15" },
+    "warmup-minutes": { type: "string", default: "1" },
     pages: { type: "string", default: "100" },
     "build-dir": { type: "string", default: path.join(sourceDir, "build") },
     seed: { type: "string", default: "1" },
@@ -37,6 +38,7 @@ const { values: options } = parseArgs({
   },
 });
 const minutes = Number(options.minutes);
+const warmupMinutes = Number(options["warmup-minutes"]);
 const concurrentPages = Number(options.pages);
 const buildDir = path.resolve(options["build-dir"]);
 const cli = path.join(buildDir, "bin", "lumara");
@@ -115,6 +117,9 @@ function usage(pid) {
   const status = readFileSync(`/proc/${pid}/status`, "utf8");
   return {
     rssKiB: Number(/VmRSS:\s+(\d+)/.exec(status)[1]),
+    // Of it: the heap and stacks, and pages of the program and its libraries read from disk.
+    anonKiB: Number(/RssAnon:\s+(\d+)/.exec(status)[1]),
+    fileKiB: Number(/RssFile:\s+(\d+)/.exec(status)[1]),
     descriptors: readdirSync(`/proc/${pid}/fd`).length,
     threads: readdirSync(`/proc/${pid}/task`).length,
   };
@@ -133,6 +138,16 @@ async function until(condition, timeoutMs, what) {
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
+}
+
+// Waits until every page has closed and the server has handed the freed memory back (it does
+// that on its own once it is quiet) more often than `returnsBefore` times.
+async function quiet(server, returnsBefore) {
+  await until(async () => {
+    const m = await metrics(server.origin);
+    return m.lumara_open_documents === 0 && m.lumara_open_pages === 0 &&
+      m.lumara_memory_returns_total > returnsBefore;
+  }, 30000, "every page to close and the freed memory to be handed back");
 }
 
 // One page: open, wait for the drawn window, a few random tab switches and scrolls, close.
@@ -202,12 +217,21 @@ async function main() {
   const dir = await mkdtemp(path.join(tmpdir(), "lumara-soak-"));
   const server = await startServer(dir);
   const totals = { pages: 0, errors: 0, tabSwitches: 0, scrolls: 0, lastErrors: [] };
+  const warmupTotals = { ...totals, lastErrors: [] };
   let failed = false;
   try {
-    // Warm-up: one round of pages, so that caches and pools are at their working size.
-    await Promise.all(Array.from({ length: concurrentPages }, () => onePage(server, totals)));
-    await until(async () => (await metrics(server.origin)).lumara_open_documents === 0, 30000, "the warm-up pages to close");
+    // Warm-up: the same load for a while, so that caches, pools and the C library's free lists
+    // are at their working size before the figures to compare with are taken.
+    const warmupDeadline = Date.now() + warmupMinutes * 60000;
+    await Promise.all(Array.from({ length: concurrentPages }, async () => {
+      do await onePage(server, warmupTotals); while (Date.now() < warmupDeadline && !server.exit);
+    }));
+    if (warmupTotals.errors > 0) throw new Error(`errors in the warm-up: ${warmupTotals.lastErrors.join("; ")}`);
+    await quiet(server, 0);
     const start = usage(server.child.pid);
+    // With every lane busy the server is never quiet during the run, so the next return comes
+    // after the last page has closed.
+    const returnsAtStart = (await metrics(server.origin)).lumara_memory_returns_total;
 
     const deadline = Date.now() + minutes * 60000;
     let peakRss = start.rssKiB;
@@ -221,7 +245,7 @@ async function main() {
       throw new Error(`the server ended during the run (${JSON.stringify(server.exit)}):\n${server.log().slice(-4000)}`);
     }
 
-    await until(async () => (await metrics(server.origin)).lumara_open_documents === 0, 30000, "every page to close");
+    await quiet(server, returnsAtStart);
     const end = await until(async () => {
       const now = usage(server.child.pid);
       return now.threads <= start.threads && now.descriptors <= start.descriptors && now;
@@ -230,7 +254,7 @@ async function main() {
     const memoryBack = end.rssKiB <= start.rssKiB * 1.1;
     failed = totals.errors > 0 || !memoryBack || end.descriptors > start.descriptors || end.threads > start.threads;
     console.log(JSON.stringify({
-      minutes, concurrentPages, ...totals, start, end, peakRssKiB: peakRss,
+      minutes, warmupMinutes, warmupPages: warmupTotals.pages, concurrentPages, ...totals, start, end, peakRssKiB: peakRss,
       rssGrowthPercent: Math.round((end.rssKiB / start.rssKiB - 1) * 1000) / 10,
       documentsOpened: m.lumara_documents_opened_total, escapedErrors: m.lumara_escaped_errors_total,
       messagesDropped: m.lumara_messages_dropped_total, eventsDropped: m.lumara_events_dropped_total,

@@ -1,7 +1,5 @@
 #include "host/web/document_runner.h"
 
-#include <malloc.h>
-
 #include <thread>
 
 #include <spdlog/spdlog.h>
@@ -104,9 +102,8 @@ void DocumentRunner::close_document() {
   document_->release();
   dispatch_ = nullptr;
   document_ = nullptr;
-  // The C library keeps freed memory for reuse; once the last page has gone, hand it back so a
-  // quiet server returns to its resting size.
-  if (--setup_.metrics->open_documents == 0) malloc_trim(0);
+  --setup_.metrics->open_documents;
+  ++setup_.metrics->documents_closed;
   spdlog::info("document closed doc={}", short_id(id()));
 }
 

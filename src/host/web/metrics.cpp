@@ -58,6 +58,13 @@ std::string Metrics::to_text() const {
   append(out, "lumara_websocket_refused_total", "counter",
          "WebSocket upgrades refused (origin or limits).",
          std::to_string(websocket_refused.load()));
+  append(out, "lumara_documents_closed_total", "counter", "Documents closed and freed.",
+         std::to_string(documents_closed.load()));
+  append(out, "lumara_open_pages", "gauge", "Page connections open now.",
+         std::to_string(open_pages.load()));
+  append(out, "lumara_memory_returns_total", "counter",
+         "Times freed memory was handed back to the system while the server was quiet.",
+         std::to_string(memory_returns.load()));
   return out;
 }
 

@@ -10,6 +10,9 @@ namespace host::web {
 
 struct Metrics {
   std::atomic<int64_t> open_documents{0};
+  std::atomic<int64_t> documents_closed{0};
+  std::atomic<int64_t> open_pages{0};  // page connections (WebSocket) alive now
+  std::atomic<int64_t> memory_returns{0};
   std::atomic<int64_t> documents_opened{0};
   std::atomic<int64_t> documents_refused{0};
   std::atomic<int64_t> events{0};

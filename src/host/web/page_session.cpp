@@ -29,10 +29,13 @@ PageSession::PageSession(net::ip::tcp::socket&& socket, std::shared_ptr<ServerSt
       state_(std::move(state)),
       idle_timer_(ws_.get_executor()),
       busy_timer_(ws_.get_executor()),
-      event_rate_(state_->settings->web.max_events_per_second) {}
+      event_rate_(state_->settings->web.max_events_per_second) {
+  ++state_->metrics.open_pages;
+}
 
 PageSession::~PageSession() {
   if (runner_) runner_->cancel();
+  --state_->metrics.open_pages;
 }
 
 void PageSession::run(beast::http::request<beast::http::string_body> request) {

@@ -7,8 +7,10 @@
 #include <spdlog/spdlog.h>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/strand.hpp>
 
 #include "host/web/listener.h"
+#include "host/web/memory_return.h"
 #include "host/web/server_state.h"
 
 namespace host::web {
@@ -17,13 +19,15 @@ namespace net = boost::asio;
 
 namespace {
 constexpr std::chrono::seconds kDocumentsGoWithin{5};
-}
+constexpr std::chrono::milliseconds kQuietCheckEvery{1000};
+}  // namespace
 
 struct WebServer::Impl {
   net::io_context io;
   net::signal_set signals{io, SIGINT, SIGTERM};
   std::shared_ptr<ServerState> state;
   std::shared_ptr<Listener> listener;
+  std::shared_ptr<MemoryReturn> memory_return;
   int io_threads = 4;
 };
 
@@ -35,6 +39,7 @@ WebServer::WebServer(WebServerOptions options) : impl_(std::make_unique<Impl>())
   net::ip::address address = net::ip::make_address(options.listen_address, error);
   if (error) throw std::runtime_error("not an IP address to listen on: " + options.listen_address);
 
+  limit_heap_arenas(options.settings.web.heap_arenas);
   auto settings = std::make_shared<platform::settings::Settings>(std::move(options.settings));
   platform::data::DataRouting routing = settings->routing;
   routing.allow_unlisted = options.allow_unlisted;
@@ -53,6 +58,8 @@ WebServer::WebServer(WebServerOptions options) : impl_(std::make_unique<Impl>())
   uint16_t port = impl_->listener->port();
   state->origins = OriginPolicy(settings->web.allowed_origins, options.listen_address, port);
   impl_->state = state;
+  impl_->memory_return =
+      std::make_shared<MemoryReturn>(net::make_strand(impl_->io), state->metrics, kQuietCheckEvery);
   impl_->io_threads = std::max(1, options.io_threads);
 }
 
@@ -65,6 +72,7 @@ uint16_t WebServer::port() const {
 void WebServer::run() {
   impl_->signals.async_wait([this](boost::system::error_code, int) { stop(); });
   impl_->listener->run();
+  impl_->memory_return->start();
   std::vector<std::thread> threads;
   for (int i = 1; i < impl_->io_threads; ++i) threads.emplace_back([this] { impl_->io.run(); });
   impl_->io.run();
@@ -74,6 +82,7 @@ void WebServer::run() {
 void WebServer::stop() {
   impl_->listener->stop();
   impl_->signals.cancel();
+  impl_->memory_return->stop();
   impl_->state->cancel_all();
   if (!impl_->state->limits.wait_until_none(kDocumentsGoWithin)) {
     spdlog::warn("documents still open at stop");

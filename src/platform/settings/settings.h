@@ -27,6 +27,9 @@ struct WebSettings {
   size_t max_message_bytes = 64 * 1024;
   int max_events_per_second = 200;
   int idle_timeout_seconds = 1800;
+  // Heap arenas the C library may keep for the server's threads; 0 leaves its own default
+  // (eight per processor, each holding on to freed memory of its own).
+  int heap_arenas = 8;
   std::string chromium_path;  // empty: "chromium" on PATH
 };
 

@@ -46,6 +46,7 @@ max_documents_per_address = 2
 max_message_bytes = 4096
 max_events_per_second = 50
 idle_timeout_seconds = 60
+heap_arenas = 2
 chromium = "/usr/bin/chromium"
 unknown_key = "ignored"
 )";
@@ -74,6 +75,7 @@ TEST(ParseSettings, ReadsEveryKey) {
   EXPECT_EQ(s.web.max_message_bytes, 4096u);
   EXPECT_EQ(s.web.max_events_per_second, 50);
   EXPECT_EQ(s.web.idle_timeout_seconds, 60);
+  EXPECT_EQ(s.web.heap_arenas, 2);
   EXPECT_EQ(s.web.chromium_path, "/usr/bin/chromium");
 }
 
