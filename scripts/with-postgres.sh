@@ -8,6 +8,7 @@
 # lumara_test. CMD sees LUMARA_TEST_PG_HOST, _PORT, _USER, _PASSWORD, _DB and
 # LUMARA_TEST_PG_ODBC (an ODBC connection string without the login). The server is stopped
 # and its directory removed when the script ends, however it ends; the exit status is CMD's.
+# LUMARA_TEST_PG_MAX_CONNECTIONS sizes the server for load runs (default 100).
 set -euo pipefail
 
 if (($# == 0)); then
@@ -57,6 +58,9 @@ runuser -u "$os_user" -- "$pg_bin/initdb" -D "$data" -U "$db_user" -E UTF8 --loc
 }
 rm -f "$dir/pwfile"
 
+max_connections=${LUMARA_TEST_PG_MAX_CONNECTIONS:-100}
+[[ $max_connections =~ ^[0-9]+$ ]] || fail "LUMARA_TEST_PG_MAX_CONNECTIONS must be a number"
+
 port_in_use() { ss -Hltn "sport = :$1" 2>/dev/null | grep -q .; }
 
 # A port can be taken between the check and the start, so a failed start tries another one.
@@ -64,7 +68,7 @@ for attempt in 1 2 3 4 5; do
   port=$((20000 + RANDOM % 40000))
   port_in_use "$port" && continue
   if runuser -u "$os_user" -- "$pg_bin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off" start >/dev/null; then
+    -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=$max_connections" start >/dev/null; then
     started=1
     break
   fi
