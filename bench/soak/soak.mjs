@@ -235,8 +235,17 @@ async function main() {
 
     const deadline = Date.now() + minutes * 60000;
     let peakRss = start.rssKiB;
+    console.error(`warm-up done (${warmupTotals.pages} pages); server PID ${server.child.pid} at ` +
+      `${start.rssKiB} KiB resident, ${start.anonKiB} KiB heap and stacks`);
+    let sampled = 0;
     const sampler = setInterval(() => {
-      if (!server.exit) peakRss = Math.max(peakRss, usage(server.child.pid).rssKiB);
+      if (server.exit) return;
+      const now = usage(server.child.pid);
+      peakRss = Math.max(peakRss, now.rssKiB);
+      if (++sampled % 60 === 0) {
+        console.error(`${sampled / 60} min: ${totals.pages} pages, ${totals.errors} errors, ` +
+          `${now.rssKiB} KiB resident, ${now.threads} threads`);
+      }
     }, 1000);
     const lane = async () => { while (Date.now() < deadline && !server.exit) await onePage(server, totals); };
     await Promise.all(Array.from({ length: concurrentPages }, lane));
