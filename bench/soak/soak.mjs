@@ -5,13 +5,16 @@
 // are compared with their values after the warm-up. Loopback only; it stops by itself.
 //
 //   node bench/soak/soak.mjs [--minutes 15] [--warmup-minutes 1] [--pages 100] [--build-dir build] [--seed 1]
-//                            [--inspect-seconds 0] [--postgres]
+//                            [--inspect-seconds 0] [--postgres] [--faults]
 //
 // --postgres copies the demo rows into the PostgreSQL server named by LUMARA_TEST_PG_* (run it
 // under scripts/with-postgres.sh) and points the pages at it instead of the SQLite file.
+// --faults runs the fault probes of fault_probes.mjs over and over while the pages run (each
+// round: databases that refuse, hang or stop mid-window, hostile rows, pages that go away,
+// malformed traffic, hostile HTTP) and prints one line per fault with its rounds and failures.
 //
-// Exit status 0 when no page saw an error, memory came back within 10 % and neither
-// descriptors nor threads grew; 1 otherwise. A summary is printed as JSON.
+// Exit status 0 when no page saw an error, every fault probe passed, memory came back within
+// 10 % and neither descriptors nor threads grew; 1 otherwise. A summary is printed as JSON.
 
 import { execFile, spawn } from "node:child_process";
 import { readFileSync, readdirSync } from "node:fs";
@@ -22,6 +25,9 @@ import { fileURLToPath } from "node:url";
 import { parseArgs, promisify } from "node:util";
 
 import WebSocket from "ws";
+
+import { prepareFaults, runFaultProbes } from "./fault_probes.mjs";
+import { serve } from "./serve.mjs";
 
 const run = promisify(execFile);
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -35,6 +41,7 @@ const { values: options } = parseArgs({
     // Leaves the server up this long after the summary, for a look at it (its PID is printed).
     "inspect-seconds": { type: "string", default: "0" },
     postgres: { type: "boolean", default: false },
+    faults: { type: "boolean", default: false },
   },
 });
 const minutes = Number(options.minutes);
@@ -85,32 +92,15 @@ async function copyDemoToPostgres(db) {
   return pg("ODBC");
 }
 
-async function startServer(dir) {
+async function startServer(dir, extraSettings) {
   const db = path.join(dir, "repository.db");
   await run(cli, ["repo", "init-demo", "--out", db], { env });
   const odbc = options.postgres ? await copyDemoToPostgres(db) : `Driver=SQLite3;Database=${db}`;
   const settings = path.join(dir, "lumara.toml");
   await writeFile(settings, ["[screen]", "dpi = 96", "[web]", `max_documents = ${concurrentPages * 2}`,
     `max_documents_per_address = ${concurrentPages * 2}`, "[data_sources.demo]",
-    `odbc = "${odbc}"`].join("\n"));
-  const child = spawn(cli, ["serve", "--settings", settings, "--listen", "127.0.0.1:0"], {
-    env, stdio: ["ignore", "pipe", "pipe"],
-  });
-  let log = "";
-  child.stderr.on("data", (chunk) => { log += chunk; if (log.length > 1 << 20) log = log.slice(-(1 << 19)); });
-  const port = await new Promise((resolve, reject) => {
-    let out = "";
-    const timer = setTimeout(() => reject(new Error(`lumara serve did not start:\n${log}`)), 15000);
-    child.stdout.on("data", (chunk) => {
-      out += chunk;
-      const match = /listening on http:\/\/127\.0\.0\.1:(\d+)/.exec(out);
-      if (match) { clearTimeout(timer); resolve(Number(match[1])); }
-    });
-    child.once("exit", (code) => { clearTimeout(timer); reject(new Error(`lumara serve exited (${code}):\n${log}`)); });
-  });
-  const server = { child, port, origin: `http://127.0.0.1:${port}`, log: () => log, exit: null };
-  child.once("exit", (code, signal) => { server.exit = { code, signal }; });
-  return server;
+    `odbc = "${odbc}"`, extraSettings].join("\n"));
+  return serve(cli, settings, env);
 }
 
 function usage(pid) {
@@ -213,20 +203,47 @@ function onePage(server, totals) {
   });
 }
 
+// One entry per fault: how many rounds probed it, how many failed, what the user saw last
+// (and in the first failure, if any).
+function summariseProbes(rows) {
+  const byFault = new Map();
+  for (const row of rows) {
+    const entry = byFault.get(row.fault) ?? { fault: row.fault, rounds: 0, failures: 0, hostKeptServing: true };
+    entry.rounds++;
+    entry.seen = row.seen;
+    if (!row.hostServing) entry.hostKeptServing = false;
+    if (!row.ok) {
+      entry.failures++;
+      entry.firstFailure ??= row.seen;
+    }
+    byFault.set(row.fault, entry);
+  }
+  return [...byFault.values()];
+}
+
 async function main() {
   const dir = await mkdtemp(path.join(tmpdir(), "lumara-soak-"));
-  const server = await startServer(dir);
+  const faults = options.faults ? await prepareFaults(dir, { postgres: true }) : null;
+  const server = await startServer(dir, faults?.settings ?? "");
   const totals = { pages: 0, errors: 0, tabSwitches: 0, scrolls: 0, lastErrors: [] };
   const warmupTotals = { ...totals, lastErrors: [] };
   let failed = false;
   try {
     // Warm-up: the same load for a while, so that caches, pools and the C library's free lists
     // are at their working size before the figures to compare with are taken.
+    // With --faults, one round of probes belongs to it: they load the drivers the pages do not use.
     const warmupDeadline = Date.now() + warmupMinutes * 60000;
-    await Promise.all(Array.from({ length: concurrentPages }, async () => {
-      do await onePage(server, warmupTotals); while (Date.now() < warmupDeadline && !server.exit);
-    }));
+    const [warmupProbes] = await Promise.all([
+      faults ? runFaultProbes(server, { rounds: 1, postgres: true }) : [],
+      ...Array.from({ length: concurrentPages }, async () => {
+        do await onePage(server, warmupTotals); while (Date.now() < warmupDeadline && !server.exit);
+      }),
+    ]);
     if (warmupTotals.errors > 0) throw new Error(`errors in the warm-up: ${warmupTotals.lastErrors.join("; ")}`);
+    const failedProbes = warmupProbes.filter((row) => !row.ok);
+    if (failedProbes.length > 0) {
+      throw new Error(`fault probes failed in the warm-up: ${failedProbes.map((r) => `${r.fault}: ${r.seen}`).join("; ")}`);
+    }
     await quiet(server, 0);
     const start = usage(server.child.pid);
     // With every lane busy the server is never quiet during the run, so the next return comes
@@ -248,7 +265,16 @@ async function main() {
       }
     }, 1000);
     const lane = async () => { while (Date.now() < deadline && !server.exit) await onePage(server, totals); };
+    // A round of probes takes about half a minute; the last one starts while the pages still run.
+    const probing = (async () => {
+      const rows = [];
+      while (faults && Date.now() < deadline - 45000 && !server.exit) {
+        rows.push(...await runFaultProbes(server, { rounds: 1, postgres: true }));
+      }
+      return rows;
+    })();
     await Promise.all(Array.from({ length: concurrentPages }, lane));
+    const probeRows = await probing;
     clearInterval(sampler);
     if (server.exit) {
       throw new Error(`the server ended during the run (${JSON.stringify(server.exit)}):\n${server.log().slice(-4000)}`);
@@ -261,12 +287,14 @@ async function main() {
     }, 30000, "threads and descriptors to come back").catch(() => usage(server.child.pid));
     const m = await metrics(server.origin);
     const memoryBack = end.rssKiB <= start.rssKiB * 1.1;
-    failed = totals.errors > 0 || !memoryBack || end.descriptors > start.descriptors || end.threads > start.threads;
+    const probeSummary = summariseProbes(probeRows);
+    failed = totals.errors > 0 || probeSummary.some((p) => p.failures > 0) || !memoryBack || end.descriptors > start.descriptors || end.threads > start.threads;
     console.log(JSON.stringify({
       minutes, warmupMinutes, warmupPages: warmupTotals.pages, concurrentPages, ...totals, start, end, peakRssKiB: peakRss,
       rssGrowthPercent: Math.round((end.rssKiB / start.rssKiB - 1) * 1000) / 10,
       documentsOpened: m.lumara_documents_opened_total, escapedErrors: m.lumara_escaped_errors_total,
       messagesDropped: m.lumara_messages_dropped_total, eventsDropped: m.lumara_events_dropped_total,
+      faultProbes: faults ? probeSummary : undefined,
       result: failed ? "FAILED" : "passed",
     }, null, 2));
     const inspectSeconds = Number(options["inspect-seconds"]);
@@ -280,6 +308,7 @@ async function main() {
       server.child.kill("SIGTERM");
       await exited;
     }
+    await faults?.cleanup();
     await rm(dir, { recursive: true, force: true });
   }
   process.exitCode = failed ? 1 : 0;

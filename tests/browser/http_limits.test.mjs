@@ -5,10 +5,10 @@
 
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
-import net from "node:net";
 import { after, before, test } from "node:test";
 
 import { eventually, startServer } from "./support/lumara_server.mjs";
+import { connectTo, rawRequest } from "./support/raw_http.mjs";
 
 let server;
 
@@ -22,33 +22,8 @@ after(async () => {
 
 const openDescriptors = () => readdirSync(`/proc/${server.pid}/fd`).length;
 
-function connect() {
-  return new Promise((resolve, reject) => {
-    const socket = net.connect({ host: "127.0.0.1", port: server.port }, () => resolve(socket));
-    socket.once("error", reject);
-  });
-}
-
-// Sends raw bytes and collects the answer until the server closes or timeoutMs passes.
-async function raw(text, { timeoutMs = 5000 } = {}) {
-  const socket = await connect();
-  const started = Date.now();
-  return new Promise((resolve) => {
-    const chunks = [];
-    const finish = (closedByServer) => {
-      clearTimeout(timer);
-      socket.destroy();
-      const data = Buffer.concat(chunks).toString("latin1");
-      resolve({ data, status: Number(/^HTTP\/1\.1 (\d{3})/.exec(data)?.[1] ?? 0), closedByServer, ms: Date.now() - started });
-    };
-    const timer = setTimeout(() => finish(false), timeoutMs);
-    socket.on("data", (chunk) => chunks.push(chunk));
-    socket.on("end", () => finish(true));
-    socket.on("error", () => finish(true));
-    socket.on("close", () => finish(true));
-    if (text) socket.write(text);
-  });
-}
+const connect = () => connectTo(server.port);
+const raw = (text, options) => rawRequest(server.port, text, options);
 
 const get = (target, headers = "") =>
   raw(`GET ${target} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n${headers}\r\n`);
