@@ -53,9 +53,9 @@ void add_driver_settings(std::string& odbc) {
       if (missing("NoCreat")) append_attribute(odbc, "NoCreat", "1");
       break;
     case DriverFamily::kPostgres:
-      if (missing("ConnSettings")) {
-        append_attribute(odbc, "ConnSettings", odbc_brace_value("SET client_encoding TO 'UTF8'"));
-      }
+      // Given to the client library as a start-up option rather than as a statement after
+      // connecting: the driver keeps a copy of a connection's statements that it never frees.
+      if (missing("pqopt")) append_attribute(odbc, "pqopt", "{client_encoding=UTF8}");
       break;
     case DriverFamily::kFreeTds:
       if (missing("ClientCharset")) append_attribute(odbc, "ClientCharset", "UTF-8");

@@ -31,7 +31,7 @@ TEST(RouteConnectionString, RoutesBothProvidersWithTheLogin) {
        "Driver=SQLite3;Database=/srv/odd.db;NoCreat=0;UID=u;PWD={a;b};", "a;b"},
       {"User Id=odd user;Password=p}w;Data Source=pg;Provider=MSDAORA",
        "Driver={PostgreSQL Unicode};Server=127.0.0.1;Database=forms;"
-       "ConnSettings=SET client_encoding TO 'UTF8';UID=odd user;PWD={p}}w};",
+       "pqopt={client_encoding=UTF8};UID=odd user;PWD={p}}w};",
        "p}w"},
       {"User Id=sa;Password=pw;Data Source=ORCL;Provider=MSDAORA", "DSN=ORCL;UID=sa;PWD=pw;", "pw"},
       {"User Id=sa;Password=pw;Provider=SQLOLEDB;server=sql1;Initial Catalog=forms",
