@@ -36,6 +36,11 @@ else
   record "browser tests" 1
 fi
 
+printf '\n==== fault probes through the web host\n'
+# Every fault once against a server of its own, PostgreSQL stopped mid-window included.
+LUMARA_BUILD_DIR=$PWD/build node bench/soak/fault_probes.mjs --self-test --postgres
+record "fault probes" $?
+
 printf '\n==== summary\n'
 for f in "${failures[@]}"; do echo "FAILED: $f"; done
 echo "suites: $passed passed, $failed failed"
