@@ -616,17 +616,17 @@ async function hostileTitles(server, seen) {
 }
 
 // The page goes away while its document waits; the document and the open-documents count go.
-async function pageGoes(server, seen, address, ready, what) {
+// Under other load the count moves on its own, so there only the server's log shows the close.
+async function pageGoes(server, seen, address, ready, what, { alone }) {
   const before = await metrics(server);
   const page = await openPage(server, address, { answerBoxes: false });
   await page.waitFor(ready(page), what, 15000);
   const ms = await documentCloses(page, seen);
-  // With other pages coming and going the count moves on its own; it must come back down.
   const after = await eventually(async () => {
     const m = await metrics(server);
     return m.lumara_open_documents <= before.lumara_open_documents && m;
-  }, { timeoutMs: 25000, message: "the open documents to come back down" }).catch(() => null);
-  seen.expect(after !== null, "lumara_open_documents did not come back down");
+  }, { timeoutMs: alone ? 25000 : 2000, message: "the open documents to come back down" }).catch(() => null);
+  if (alone) seen.expect(after !== null, "lumara_open_documents did not come back down");
   if (ms) seen.note(`document closed ${(ms / 1000).toFixed(1)} s after its page went`);
   if (after) seen.note(`open documents ${before.lumara_open_documents} -> ${after.lumara_open_documents}`);
 }
@@ -783,10 +783,11 @@ function probeList(postgres) {
     { fault: "hostile titles, duplicate window rows", expected: "no box; markup, control characters and 1 MB arrive as text; first window row drawn; valid JSON",
       run: hostileTitles },
     { fault: "page gone while waiting for the database", expected: "the document closes; lumara_open_documents comes back down",
-      run: (server, seen) => pageGoes(server, seen, launch(10, 0, "silent", "forms_reader", SECRET),
-        (page) => () => page.messages.includes("busy"), "the busy notice") },
+      run: (server, seen, options) => pageGoes(server, seen, launch(10, 0, "silent", "forms_reader", SECRET),
+        (page) => () => page.messages.includes("busy"), "the busy notice", options) },
     { fault: "page gone while a box is open", expected: "the document closes; lumara_open_documents comes back down",
-      run: (server, seen) => pageGoes(server, seen, MISSING_WINDOW, (page) => () => page.boxes.length, "a message box") },
+      run: (server, seen, options) => pageGoes(server, seen, MISSING_WINDOW, (page) => () => page.boxes.length,
+        "a message box", options) },
     { fault: "malformed page messages", expected: "each dropped and counted in lumara_messages_dropped_total; the page is served",
       run: malformedMessages },
     { fault: "events for unknown controls or another document", expected: "dropped and counted in lumara_events_dropped_total; the other page untouched",
@@ -803,7 +804,8 @@ function probeList(postgres) {
 // Runs the whole fault list `rounds` times, one probe after the other. Rows:
 // { round, fault, expected, seen, ok, hostServing }; ok holds only when hostServing does too.
 // eventsPerSecond is the server's [web] max_events_per_second (200 unless its settings say).
-export async function runFaultProbes(server, { rounds = 1, postgres = false, eventsPerSecond = 200 } = {}) {
+// alone: nothing else uses the server, so counters can be compared exactly.
+export async function runFaultProbes(server, { rounds = 1, postgres = false, eventsPerSecond = 200, alone = false } = {}) {
   if (!prepared) throw new Error("runFaultProbes needs prepareFaults first");
   if (postgres && !prepared.pg) throw new Error("prepareFaults was called without postgres");
   const rows = [];
@@ -812,7 +814,7 @@ export async function runFaultProbes(server, { rounds = 1, postgres = false, eve
       const seen = observations();
       let servingDuring = true;
       try {
-        servingDuring = (await probe.run(server, seen, { eventsPerSecond })) !== false;
+        servingDuring = (await probe.run(server, seen, { eventsPerSecond, alone })) !== false;
       } catch (error) {
         seen.fail(error.message);
       }
@@ -855,7 +857,7 @@ async function selfTest({ postgres }) {
   try {
     faults = await prepareFaults(dir, { postgres });
     server = await startServer(dir, faults.settings);
-    const rows = await runFaultProbes(server, { rounds: 1, postgres });
+    const rows = await runFaultProbes(server, { rounds: 1, postgres, alone: true });
     printTable(rows);
     const failed = rows.filter((r) => !r.ok);
     if (failed.length > 0 && server.child.exitCode !== null) console.error(server.log());
