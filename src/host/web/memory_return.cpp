@@ -9,9 +9,9 @@
 
 namespace host::web {
 
-MemoryReturn::MemoryReturn(boost::asio::any_io_executor executor, Metrics& metrics,
+MemoryReturn::MemoryReturn(const boost::asio::any_io_executor& executor, Metrics& metrics,
                            std::chrono::milliseconds check_every)
-    : timer_(std::move(executor)), metrics_(metrics), period_(check_every) {}
+    : timer_(executor), metrics_(metrics), period_(check_every) {}
 
 void MemoryReturn::start() {
   closed_at_last_return_ = metrics_.documents_closed.load();

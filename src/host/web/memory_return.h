@@ -17,7 +17,7 @@ namespace host::web {
 class MemoryReturn : public std::enable_shared_from_this<MemoryReturn> {
  public:
   // The executor should be a strand: the checks and stop() run on it.
-  MemoryReturn(boost::asio::any_io_executor executor, Metrics& metrics,
+  MemoryReturn(const boost::asio::any_io_executor& executor, Metrics& metrics,
                std::chrono::milliseconds check_every);
 
   // Checks the counters every period until stop(): when no page and no document is open and
