@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/document_fixture.h"
 
 namespace lumara::testing {

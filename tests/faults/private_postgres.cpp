@@ -10,7 +10,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "platform/data/connection_string.h"
 #include "support/odbc_script.h"
 

@@ -2,6 +2,7 @@
 // Runs a program to its end with a time limit, capturing its output and its peak memory.
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ struct ChildRun {
   std::vector<std::string> argv;  // argv[0] is the program's path
   // Variables to set (a value) or remove (nullopt) on top of this process's environment.
   std::map<std::string, std::optional<std::string>> env;
+  std::filesystem::path working_directory;  // empty: this process's
   std::chrono::seconds limit{60};
 };
 
