@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "caption_change.h"
+
 namespace host::web {
 namespace {
 
+using fixtures::caption;
 using platform::forms::Change;
-
-Change caption(int id, size_t length) {
-  Change c;
-  c.kind = Change::Kind::Set;
-  c.id = id;
-  c.prop = "Caption";
-  c.value = std::string(length, 'x');
-  return c;
-}
 
 TEST(ChangeBatcherTest, KeepsChangesInOrderAndNumbersBatches) {
   ChangeBatcher batcher(64 * 1024);

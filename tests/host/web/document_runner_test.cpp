@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "caption_change.h"
 #include "platform/component/ref_counted.h"
 
 namespace host::web {
 namespace {
+
+using fixtures::caption;
 
 namespace pc = platform::component;
 using platform::forms::Change;
@@ -164,15 +167,6 @@ Change shown_text_box(int id) {
   c.index = id;
   c.cls = ControlClass::TextBox;
   c.value = {{"Visible", true}, {"Text", ""}};
-  return c;
-}
-
-Change caption(int id, size_t length) {
-  Change c;
-  c.kind = Change::Kind::Set;
-  c.id = id;
-  c.prop = "Caption";
-  c.value = std::string(length, 'x');
   return c;
 }
 
