@@ -28,7 +28,7 @@ import { parseArgs, promisify } from "node:util";
 
 import WebSocket from "ws";
 
-import { buildDir, cli, eventually, sourceDir } from "../../tests/browser/support/lumara_server.mjs";
+import { buildDir, cli, eventually, readMetrics, sourceDir } from "../../tests/browser/support/lumara_server.mjs";
 import { serve } from "./serve.mjs";
 import { connectTo, rawRequest } from "../../tests/browser/support/raw_http.mjs";
 import { startSilentDatabase } from "../../tests/browser/support/silent_database.mjs";
@@ -316,10 +316,7 @@ function documentLog(server) {
   return log;
 }
 
-async function metrics(server) {
-  const text = await (await fetch(`${server.origin}/metrics`, { signal: AbortSignal.timeout(10000) })).text();
-  return Object.fromEntries([...text.matchAll(/^(lumara_\w+) (\S+)$/gm)].map((m) => [m[1], Number(m[2])]));
-}
+const metrics = (server) => readMetrics(server.origin);
 
 async function healthy(server) {
   try {

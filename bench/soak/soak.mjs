@@ -28,6 +28,7 @@ import WebSocket from "ws";
 
 import { prepareFaults, runFaultProbes } from "./fault_probes.mjs";
 import { serve } from "./serve.mjs";
+import { eventually, readMetrics } from "../../tests/browser/support/lumara_server.mjs";
 
 const run = promisify(execFile);
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -115,29 +116,15 @@ function usage(pid) {
   };
 }
 
-async function metrics(origin) {
-  const text = await (await fetch(`${origin}/metrics`)).text();
-  return Object.fromEntries([...text.matchAll(/^(lumara_\w+) (\S+)$/gm)].map((m) => [m[1], Number(m[2])]));
-}
-
-async function until(condition, timeoutMs, what) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await condition();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
 
 // Waits until every page has closed and the server has handed the freed memory back (it does
 // that on its own once it is quiet) more often than `returnsBefore` times.
 async function quiet(server, returnsBefore) {
-  await until(async () => {
-    const m = await metrics(server.origin);
+  await eventually(async () => {
+    const m = await readMetrics(server.origin);
     return m.lumara_open_documents === 0 && m.lumara_open_pages === 0 &&
       m.lumara_memory_returns_total > returnsBefore;
-  }, 30000, "every page to close and the freed memory to be handed back");
+  }, { timeoutMs: 30000, intervalMs: 100, message: "every page to close and the freed memory to be handed back" });
 }
 
 // One page: open, wait for the drawn window, a few random tab switches and scrolls, close.
@@ -248,7 +235,7 @@ async function main() {
     const start = usage(server.child.pid);
     // With every lane busy the server is never quiet during the run, so the next return comes
     // after the last page has closed.
-    const returnsAtStart = (await metrics(server.origin)).lumara_memory_returns_total;
+    const returnsAtStart = (await readMetrics(server.origin)).lumara_memory_returns_total;
 
     const deadline = Date.now() + minutes * 60000;
     let peakRss = start.rssKiB;
@@ -281,11 +268,11 @@ async function main() {
     }
 
     await quiet(server, returnsAtStart);
-    const end = await until(async () => {
+    const end = await eventually(async () => {
       const now = usage(server.child.pid);
       return now.threads <= start.threads && now.descriptors <= start.descriptors && now;
-    }, 30000, "threads and descriptors to come back").catch(() => usage(server.child.pid));
-    const m = await metrics(server.origin);
+    }, { timeoutMs: 30000, intervalMs: 100, message: "threads and descriptors to come back" }).catch(() => usage(server.child.pid));
+    const m = await readMetrics(server.origin);
     const memoryBack = end.rssKiB <= start.rssKiB * 1.1;
     const probeSummary = summariseProbes(probeRows);
     failed = totals.errors > 0 || probeSummary.some((p) => p.failures > 0) || !memoryBack || end.descriptors > start.descriptors || end.threads > start.threads;

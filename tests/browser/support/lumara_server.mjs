@@ -83,15 +83,7 @@ export async function startServer(options = {}) {
         throw error;
       }
     },
-    async metrics() {
-      const text = await (await fetch(`${origin}/metrics`)).text();
-      const values = {};
-      for (const line of text.split("\n")) {
-        const match = /^(lumara_\w+) (\S+)$/.exec(line);
-        if (match) values[match[1]] = Number(match[2]);
-      }
-      return values;
-    },
+    metrics: () => readMetrics(origin),
     async stop() {
       if (child.exitCode === null) {
         const exited = new Promise((resolve) => child.once("exit", resolve));
@@ -107,6 +99,12 @@ export async function startServer(options = {}) {
 
 // Polls fn until it returns a truthy value; fails after timeoutMs. For conditions outside the
 // browser (the server's /metrics), where there is nothing to wait on.
+// The server's /metrics counters as numbers by name.
+export async function readMetrics(origin) {
+  const text = await (await fetch(`${origin}/metrics`, { signal: AbortSignal.timeout(10000) })).text();
+  return Object.fromEntries([...text.matchAll(/^(lumara_\w+) (\S+)$/gm)].map((m) => [m[1], Number(m[2])]));
+}
+
 export async function eventually(fn, { timeoutMs = 10000, intervalMs = 50, message = "condition" } = {}) {
   const deadline = Date.now() + timeoutMs;
   let last;
