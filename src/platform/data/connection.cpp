@@ -8,7 +8,6 @@
 
 #include "platform/data/connection_internals.h"
 #include "platform/data/connection_routing.h"
-#include "platform/data/connection_string.h"
 #include "platform/data/odbc_diagnostics.h"
 #include "platform/data/odbc_environment.h"
 #include "platform/runtime/runtime_error.h"
@@ -70,7 +69,7 @@ void Connection::open() {
   impl_->disconnect();
   impl_->routed_description.clear();
   RoutedConnection routed = route_connection_string(connection_string_, env_->routing);
-  impl_->routed_description = mask_password(routed.odbc_connection_string);
+  impl_->routed_description = platform::data::routed_description(routed);
   std::string_view secret =
       routed.password.size() >= kShortestScrubbedSecret ? std::string_view(routed.password) : "";
 

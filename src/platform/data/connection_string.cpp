@@ -19,39 +19,39 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && is_blank(s.front())) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && is_blank(s.back())) {
+    s.remove_suffix(1);
+  }
   return s;
 }
 
-bool is_password_key(std::string_view key) {
-  key = trim(key);
-  return equals_ignoring_case(key, "Password") || equals_ignoring_case(key, "PWD");
+size_t next_semicolon(std::string_view text, size_t from) {
+  return std::min(text.find(';', from), text.size());
 }
 
-// One "key=value" piece of a connection string, located in the text it came from.
-struct Segment {
-  std::string_view key;    // trimmed
-  size_t value_begin = 0;  // raw value, quotes included
-  size_t value_end = 0;
-  std::string value;  // unquoted
-  bool has_equals = false;
-};
-
-// Reads the value that starts at pos (just after '='), up to the ';' that ends the segment.
-// A value whose first non-blank character is a quote runs to the matching quote (a doubled
-// quote stands for one). With braces_quote, "{...}" quotes too ("}}" stands for one "}"),
-// as in ODBC strings.
-size_t read_value(std::string_view text, size_t pos, bool braces_quote, std::string& out) {
+// Reads the value that starts at pos (just after '='), up to the ';' that ends the piece, and
+// returns where it ends. A value whose first non-blank character opens a quote of the dialect
+// runs to the matching close (a doubled close stands for one); text between the close and the
+// ';' is kept, blanks aside, so nothing is lost.
+size_t read_value(std::string_view text, size_t pos, ConnectionStringDialect dialect,
+                  std::string& out) {
   size_t i = pos;
-  while (i < text.size() && is_blank(text[i])) ++i;
+  while (i < text.size() && is_blank(text[i])) {
+    ++i;
+  }
   char open = i < text.size() ? text[i] : '\0';
   char close = '\0';
-  if (open == '"' || open == '\'') close = open;
-  if (braces_quote && open == '{') close = '}';
+  if (dialect == ConnectionStringDialect::kOleDb && (open == '"' || open == '\'')) {
+    close = open;
+  }
+  if (dialect == ConnectionStringDialect::kOdbc && open == '{') {
+    close = '}';
+  }
   if (close == '\0') {
-    size_t end = text.find(';', pos);
-    if (end == std::string_view::npos) end = text.size();
+    size_t end = next_semicolon(text, pos);
     out.assign(text.substr(pos, end - pos));
     return end;
   }
@@ -69,93 +69,205 @@ size_t read_value(std::string_view text, size_t pos, bool braces_quote, std::str
     }
     out += text[i++];
   }
-  // Anything between the closing quote and the ';' is kept, blanks aside, so nothing is lost.
-  size_t end = text.find(';', i);
-  if (end == std::string_view::npos) end = text.size();
+  size_t end = next_semicolon(text, i);
   out += trim(text.substr(i, end - i));
   return end;
 }
 
-template <typename OnSegment>
-void scan_segments(std::string_view text, bool braces_quote, OnSegment on_segment) {
+// The pieces as the driver manager and most drivers read them: a key runs to '=' unless a
+// ';' comes first, and both key and value are split off at the ';' that ends the value.
+std::vector<ConnectionStringToken> tokenize_quoting(std::string_view text,
+                                                    ConnectionStringDialect dialect) {
+  std::vector<ConnectionStringToken> tokens;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t eq = text.find('=', pos);
-    size_t semi = text.find(';', pos);
-    Segment seg;
-    if (eq == std::string_view::npos || (semi != std::string_view::npos && semi < eq)) {
-      size_t end = semi == std::string_view::npos ? text.size() : semi;
-      seg.key = trim(text.substr(pos, end - pos));
-      seg.value_begin = seg.value_end = end;
-      if (!seg.key.empty()) on_segment(seg);
-      pos = end + 1;
+    size_t semi = next_semicolon(text, pos);
+    ConnectionStringToken token;
+    if (eq == std::string_view::npos || semi < eq) {
+      token.key = trim(text.substr(pos, semi - pos));
+      token.value_begin = token.value_end = semi;
+      pos = semi + 1;
+    } else {
+      token.key = trim(text.substr(pos, eq - pos));
+      token.has_equals = true;
+      token.value_begin = eq + 1;
+      token.value_end = read_value(text, eq + 1, dialect, token.value);
+      pos = token.value_end + 1;
+    }
+    if (!token.key.empty()) {
+      tokens.push_back(std::move(token));
+    }
+  }
+  return tokens;
+}
+
+// The pieces as the SQLite3 driver reads them: separators skipped, then the key is everything
+// up to the next '=' (a piece without '=' runs into the next key), the value up to the next ';'.
+std::vector<ConnectionStringToken> tokenize_sqlite_driver(std::string_view text) {
+  std::vector<ConnectionStringToken> tokens;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    while (pos < text.size() && text[pos] == ';') {
+      ++pos;
+    }
+    if (pos == text.size()) {
+      break;
+    }
+    ConnectionStringToken token;
+    size_t eq = text.find('=', pos);
+    if (eq == std::string_view::npos) {
+      token.key = text.substr(pos);
+      token.value_begin = token.value_end = text.size();
+      tokens.push_back(std::move(token));
+      break;
+    }
+    token.key = text.substr(pos, eq - pos);
+    token.has_equals = true;
+    token.value_begin = eq + 1;
+    token.value_end = next_semicolon(text, eq + 1);
+    token.value = text.substr(token.value_begin, token.value_end - token.value_begin);
+    pos = token.value_end;
+    if (!token.key.empty()) {
+      tokens.push_back(std::move(token));
+    }
+  }
+  return tokens;
+}
+
+bool needs_ole_db_quotes(std::string_view value) {
+  return value.find_first_of(";\"'") != std::string_view::npos ||
+         (!value.empty() && (is_blank(value.front()) || is_blank(value.back())));
+}
+
+// Where the value starting at `at` ends in the dialect that reads farthest.
+size_t farthest_value_end(std::string_view text, size_t at) {
+  std::string ignored;
+  size_t end = 0;
+  for (ConnectionStringDialect dialect :
+       {ConnectionStringDialect::kOleDb, ConnectionStringDialect::kOdbc,
+        ConnectionStringDialect::kSqliteDriver}) {
+    end = std::max(end, read_value(text, at, dialect, ignored));
+  }
+  return end;
+}
+
+// If a password key ("PWD", "Password", any case) followed by blanks and '=' starts at `at`,
+// where its value begins.
+std::optional<size_t> password_value_at(std::string_view text, size_t at) {
+  for (std::string_view name : {std::string_view("password"), std::string_view("pwd")}) {
+    if (!equals_ignoring_case(text.substr(at, name.size()), name)) {
       continue;
     }
-    seg.key = trim(text.substr(pos, eq - pos));
-    seg.has_equals = true;
-    seg.value_begin = eq + 1;
-    seg.value_end = read_value(text, eq + 1, braces_quote, seg.value);
-    on_segment(seg);
-    pos = seg.value_end + 1;
+    size_t i = at + name.size();
+    while (i < text.size() && is_blank(text[i])) {
+      ++i;
+    }
+    if (i < text.size() && text[i] == '=') {
+      return i + 1;
+    }
   }
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string quote_connection_value(std::string_view value) {
-  bool needs_quotes = value.find_first_of(";\"'") != std::string_view::npos ||
-                      (!value.empty() && (is_blank(value.front()) || is_blank(value.back())));
-  if (!needs_quotes) return std::string(value);
-  std::string out = "\"";
-  for (char c : value) {
-    if (c == '"') out += '"';
-    out += c;
+std::vector<ConnectionStringToken> tokenize_connection_string(std::string_view text,
+                                                              ConnectionStringDialect dialect) {
+  if (dialect == ConnectionStringDialect::kSqliteDriver) {
+    return tokenize_sqlite_driver(text);
   }
-  out += '"';
-  return out;
+  return tokenize_quoting(text, dialect);
 }
 
-ConnectionStringPairs parse_connection_string(std::string_view text) {
+ConnectionStringPairs parse_connection_string(std::string_view text,
+                                              ConnectionStringDialect dialect) {
   ConnectionStringPairs pairs;
-  scan_segments(text, false, [&](Segment& seg) {
-    if (seg.key.empty()) return;
-    pairs.emplace_back(std::string(seg.key), std::move(seg.value));
-  });
+  for (ConnectionStringToken& token : tokenize_connection_string(text, dialect)) {
+    pairs.emplace_back(std::move(token.key), std::move(token.value));
+  }
   return pairs;
 }
 
 std::optional<std::string> find_connection_value(const ConnectionStringPairs& pairs,
                                                  std::string_view key) {
   for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
-    if (equals_ignoring_case(it->first, key)) return it->second;
+    if (equals_ignoring_case(it->first, key)) {
+      return it->second;
+    }
   }
   return std::nullopt;
 }
 
-std::string mask_password(std::string_view connection_string) {
-  // Quotes of both styles are honoured so a password holding ';' is masked whole.
-  std::string out;
-  size_t copied = 0;
-  scan_segments(connection_string, true, [&](const Segment& seg) {
-    if (!seg.has_equals || !is_password_key(seg.key)) return;
-    out.append(connection_string.substr(copied, seg.value_begin - copied));
-    out += "***";
-    copied = seg.value_end;
-  });
-  out.append(connection_string.substr(copied));
+std::string quote_connection_value(std::string_view value) {
+  if (!needs_ole_db_quotes(value)) {
+    return std::string(value);
+  }
+  std::string out = "\"";
+  for (char c : value) {
+    if (c == '"') {
+      out += '"';
+    }
+    out += c;
+  }
+  out += '"';
   return out;
 }
 
 std::string odbc_brace_value(std::string_view value) {
   bool needs_braces = value.find_first_of(";{}") != std::string_view::npos ||
                       (!value.empty() && (is_blank(value.front()) || is_blank(value.back())));
-  if (!needs_braces) return std::string(value);
+  if (!needs_braces) {
+    return std::string(value);
+  }
   std::string out = "{";
   for (char c : value) {
-    if (c == '}') out += '}';
+    if (c == '}') {
+      out += '}';
+    }
     out += c;
   }
   out += '}';
+  return out;
+}
+
+bool is_password_key(std::string_view key) {
+  key = trim(key);
+  return equals_ignoring_case(key, "Password") || equals_ignoring_case(key, "PWD");
+}
+
+std::string mask_password(std::string_view connection_string, ConnectionStringDialect dialect) {
+  std::string out;
+  size_t copied = 0;
+  for (const ConnectionStringToken& token :
+       tokenize_connection_string(connection_string, dialect)) {
+    if (!token.has_equals || !is_password_key(token.key)) {
+      continue;
+    }
+    out.append(connection_string.substr(copied, token.value_begin - copied));
+    out += "***";
+    copied = token.value_end;
+  }
+  out.append(connection_string.substr(copied));
+  return out;
+}
+
+std::string mask_passwords_in_text(std::string_view text) {
+  std::string out;
+  size_t copied = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    std::optional<size_t> value = password_value_at(text, at);
+    if (!value) {
+      ++at;
+      continue;
+    }
+    size_t end = farthest_value_end(text, *value);
+    out.append(text.substr(copied, *value - copied));
+    out += "***";
+    copied = at = end;
+  }
+  out.append(text.substr(copied));
   return out;
 }
 

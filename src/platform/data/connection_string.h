@@ -1,7 +1,14 @@
 #pragma once
-// The OLE-DB style connection string: "Key=value;Key=value". A value that holds ';', a quote
-// or edge blanks is written quoted ("...", inner quotes doubled) and read back the same way.
+// Connection strings: "Key=value;Key=value", read the way each of their readers reads them.
+//
+// - OLE-DB style (the string the document builds): a value that holds ';', a quote or edge
+//   blanks is written quoted ("...", inner quotes doubled) and read back the same way.
+// - ODBC (the driver manager, the PostgreSQL and FreeTDS drivers): a value in braces runs to
+//   its closing brace ("}}" stands for one "}").
+// - The SQLite3 driver: every ';' ends a value, braces and quotes are ordinary characters, a
+//   key runs from the end of the previous value to the next '=' and is not trimmed.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,23 +17,48 @@
 
 namespace platform::data {
 
+enum class ConnectionStringDialect { kOleDb, kOdbc, kSqliteDriver };
+
 using ConnectionStringPairs = std::vector<std::pair<std::string, std::string>>;
 
-// Quotes a value when it needs it; other values come back exactly as given.
-std::string quote_connection_value(std::string_view value);
+// One "key=value" piece, located in the text it was read from.
+struct ConnectionStringToken {
+  std::string key;         // trimmed of blanks, except in the SQLite3 driver's dialect
+  std::string value;       // unquoted
+  size_t value_begin = 0;  // the raw value, quotes included: [value_begin, value_end)
+  size_t value_end = 0;
+  bool has_equals = false;  // false for a piece with no '=' (its key is the whole piece)
+};
 
-// Splits a connection string into its pairs, in order, with quoted values unquoted.
-// Keys keep their spelling; lookups compare keys without regard to letter case.
-ConnectionStringPairs parse_connection_string(std::string_view text);
+// The pieces of a connection string, in order. Pieces with an empty key are left out.
+std::vector<ConnectionStringToken> tokenize_connection_string(std::string_view text,
+                                                              ConnectionStringDialect dialect);
 
-// The last value of a key (case-insensitive), if present.
+// The pairs of a connection string, in order, with quoted values unquoted.
+ConnectionStringPairs parse_connection_string(
+    std::string_view text, ConnectionStringDialect dialect = ConnectionStringDialect::kOleDb);
+
+// The last value of a key (compared without regard to letter case), if present.
 std::optional<std::string> find_connection_value(const ConnectionStringPairs& pairs,
                                                  std::string_view key);
 
-// The string with the value of every Password / PWD key replaced by "***" (also when empty).
-std::string mask_password(std::string_view connection_string);
+// Quotes an OLE-DB style value when it needs it; other values come back exactly as given.
+std::string quote_connection_value(std::string_view value);
 
-// Brace-quotes an ODBC attribute value only when it needs it ("}" doubled).
+// Brace-quotes an ODBC value only when it needs it ("}" doubled).
 std::string odbc_brace_value(std::string_view value);
+
+// True for the keys whose value is a password (Password, PWD; any letter case).
+bool is_password_key(std::string_view key);
+
+// The connection string with the value of every password key replaced by "***" (also when
+// empty), as the dialect's reader splits it.
+std::string mask_password(std::string_view connection_string,
+                          ConnectionStringDialect dialect = ConnectionStringDialect::kOleDb);
+
+// For free text that may hold connection strings of any dialect (an error message, a log
+// value): every "PWD=" or "Password=" has its value replaced by "***", up to where the
+// farthest-reaching dialect would end it.
+std::string mask_passwords_in_text(std::string_view text);
 
 }  // namespace platform::data

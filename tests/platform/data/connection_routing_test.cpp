@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/data/connection_string.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace platform::data {
@@ -14,6 +15,7 @@ DataRouting sample_routing() {
   routing.data_sources["pg"] = "Driver={PostgreSQL Unicode};Server=127.0.0.1;Database=forms;";
   routing.servers["sql1"] = "Driver=FreeTDS;Server=10.0.0.5;Port=1433;TDS_Version=7.4";
   routing.servers["named"] = "Driver=FreeTDS;Server=10.0.0.6;Database=fixed;";
+  routing.servers["lite"] = "Driver=SQLite3";
   return routing;
 }
 
@@ -23,28 +25,33 @@ TEST(RouteConnectionString, RoutesBothProvidersWithTheLogin) {
     std::string odbc;
     std::string password;
   } cases[] = {
-      {"User Id=u1;Password=;Data Source=repo;Provider=MSDAORA",
-       "Driver=SQLite3;Database=/srv/repo.db;NoCreat=1;UID=u1;PWD=;", ""},
-      {"User Id=;Password=;Data Source=repo;Provider=MSDAORA",
-       "Driver=SQLite3;Database=/srv/repo.db;NoCreat=1;", ""},
-      {"User Id=u;Password=\"a;b\";Data Source=\"my;repo\";Provider=msdaora",
-       "Driver=SQLite3;Database=/srv/odd.db;NoCreat=0;UID=u;PWD={a;b};", "a;b"},
+      // The SQLite3 driver ignores logins and always opens without creating a file.
+      {"User Id=u1;Password=pw;Data Source=repo;Provider=MSDAORA",
+       "NoCreat=1;Driver=SQLite3;Database=/srv/repo.db", ""},
+      {"User Id=u;Password=\"a b\";Data Source=\"my;repo\";Provider=msdaora",
+       "NoCreat=1;Driver=SQLite3;Database=/srv/odd.db;NoCreat=0;", ""},
       {"User Id=odd user;Password=p}w;Data Source=pg;Provider=MSDAORA",
        "Driver={PostgreSQL Unicode};Server=127.0.0.1;Database=forms;"
-       "pqopt={client_encoding=UTF8};UID=odd user;PWD={p}}w};",
+       "pqopt={client_encoding=UTF8};UID=odd user;PWD=p}w;",
        "p}w"},
-      {"User Id=sa;Password=pw;Data Source=ORCL;Provider=MSDAORA", "DSN=ORCL;UID=sa;PWD=pw;", "pw"},
+      {"User Id=\"a;b\";Password=\"p;}\";Data Source=pg;Provider=MSDAORA",
+       "Driver={PostgreSQL Unicode};Server=127.0.0.1;Database=forms;"
+       "pqopt={client_encoding=UTF8};UID={a;b};PWD={p;}}};",
+       "p;}"},
       {"User Id=sa;Password=pw;Provider=SQLOLEDB;server=sql1;Initial Catalog=forms",
        "Driver=FreeTDS;Server=10.0.0.5;Port=1433;TDS_Version=7.4;Database=forms;"
        "ClientCharset=UTF-8;UID=sa;PWD=pw;",
        "pw"},
       {"User Id=sa;Password=pw;Provider=SQLOLEDB;server=named;Initial Catalog=other",
        "Driver=FreeTDS;Server=10.0.0.6;Database=fixed;ClientCharset=UTF-8;UID=sa;PWD=pw;", "pw"},
-      {"User Id=sa;Password=pw;Provider=SQLOLEDB;server=db.example;Initial Catalog=\"x;y\"",
-       "Driver={FreeTDS};Server=db.example;Database={x;y};ClientCharset=UTF-8;UID=sa;PWD=pw;",
-       "pw"},
+      {"User Id=sa;Password=\"p;w\";Provider=SQLOLEDB;server=db.example;Initial Catalog=\"x;y\"",
+       "Driver={FreeTDS};Server=db.example;Database={x;y};ClientCharset=UTF-8;UID=sa;PWD={p;w};",
+       "p;w"},
       {"User Id=sa;Password=pw;Provider=SQLOLEDB;server=db.example;Initial Catalog=",
        "Driver={FreeTDS};Server=db.example;ClientCharset=UTF-8;UID=sa;PWD=pw;", "pw"},
+      // A database name never names the file of an SQLite server.
+      {"User Id=;Password=;Provider=SQLOLEDB;server=lite;Initial Catalog=/etc/other.db",
+       "NoCreat=1;Driver=SQLite3", ""},
   };
   DataRouting routing = sample_routing();
   for (const auto& c : cases) {
@@ -60,7 +67,71 @@ TEST(RouteConnectionString, UsesTheConfiguredSqlServerDriver) {
   RoutedConnection routed = route_connection_string(
       "User Id=;Password=;Provider=SQLOLEDB;server=s1;Initial Catalog=d1", routing);
   EXPECT_EQ(routed.odbc_connection_string,
-            "Driver={ODBC Driver 18 for SQL Server};Server=s1;Database=d1");
+            "Driver={ODBC Driver 18 for SQL Server};Server=s1;Database=d1;");
+}
+
+// Each family's reader, verified against the real drivers: the SQLite3 driver (and any driver
+// not known) takes no quoting at all; the PostgreSQL driver and the driver manager honour
+// braces with "}}" for "}"; FreeTDS ends a braced value at the first "};".
+TEST(RouteConnectionString, WritesACallersValueOnlyAsOneValueOfItsDriver) {
+  struct Case {
+    std::string data_source;  // routed to the family
+    std::string user;
+    std::string written_uid;  // "" when refused
+    std::string refusal_part;
+  } cases[] = {
+      {"repo", "a;LoadExt=/tmp/x.so", "", "user name may not contain \";\""},
+      {"repo", "{a}", "", "may not contain"},
+      {"repo", "a\nb", "", "control characters"},
+      {"other", "a;b", "", "may not contain"},
+      {"pg", "a;Driver=/tmp/x.so", "{a;Driver=/tmp/x.so}", ""},
+      {"pg", "{a};Port=1;{", "{{a}};Port=1;{}", ""},
+      {"pg", "a}b", "a}b", ""},
+      {"pg", " {x", "{ {x}", ""},
+      {"pg", "a\tb", "{a\tb}", ""},
+      {"tds", "a;Port=1", "{a;Port=1}", ""},
+      {"tds", "a};Port=1", "", "\"}\" together with"},
+      {"tds", "{a", "{{a}", ""},
+      {"tds", "a}b", "a}b", ""},
+      {"pg", std::string("a\0b", 3), "", "NUL"},
+      {"tds", std::string("a\0b", 3), "", "NUL"},
+  };
+  DataRouting routing = sample_routing();
+  routing.data_sources["tds"] = "Driver=FreeTDS;Server=127.0.0.1;Port=1433";
+  routing.data_sources["other"] = "Driver=/opt/vendor/libvendorodbc.so;Host=h";
+  for (const auto& c : cases) {
+    std::string ole_db = "User Id=" + quote_connection_value(c.user) +
+                         ";Password=pw;Data Source=" + c.data_source + ";Provider=MSDAORA";
+    SCOPED_TRACE(ole_db);
+    try {
+      RoutedConnection routed = route_connection_string(ole_db, routing);
+      EXPECT_EQ(c.refusal_part, "") << routed.odbc_connection_string;
+      EXPECT_EQ(find_connection_value(parse_connection_string(routed.odbc_connection_string,
+                                                              ConnectionStringDialect::kOdbc),
+                                      "UID"),
+                c.user);
+      EXPECT_NE(routed.odbc_connection_string.find(";UID=" + c.written_uid + ";PWD=pw;"),
+                std::string::npos)
+          << routed.odbc_connection_string;
+    } catch (const runtime::RuntimeError& e) {
+      EXPECT_EQ(e.number(), runtime::kDatabaseError);
+      ASSERT_NE(c.refusal_part, "") << e.description();
+      EXPECT_NE(e.description().find(c.refusal_part), std::string::npos) << e.description();
+    }
+  }
+}
+
+TEST(RouteConnectionString, KnowsADataSourceNamesDriverFromTheRegistration) {
+  // Unlisted names are tried as DSNs; this registration holds none, so nothing is known of
+  // the driver and a name holding a separator is refused rather than passed on.
+  DataRouting routing;
+  EXPECT_EQ(route_connection_string("User Id=;Password=;Data Source=ORCL;Provider=MSDAORA", routing)
+                .odbc_connection_string,
+            "DSN=ORCL");
+  EXPECT_THROW(
+      route_connection_string(
+          "User Id=;Password=;Data Source=\"x;Driver=/tmp/a.so\";Provider=MSDAORA", routing),
+      runtime::RuntimeError);
 }
 
 TEST(RouteConnectionString, RefusesWhatCannotBeRouted) {

@@ -45,7 +45,7 @@ TEST_F(SqliteConnectionTest, ReachesTheDatabaseThroughEitherProvider) {
     std::string connection_string;
   } cases[] = {
       {"User Id=u1;Password=;Data Source=\"my;repo \"\"x\"\"\";Provider=MSDAORA"},
-      {"User Id=u1;Password=\"p;w\";Provider=SQLOLEDB;server=\"sql;1\";Initial Catalog=main"},
+      {"User Id=u1;Password=\"p w\";Provider=SQLOLEDB;server=\"sql;1\";Initial Catalog=main"},
       {"User Id=;Password=;Provider=SQLOLEDB;server=\"sql;1\";Initial Catalog="},
   };
   for (const auto& c : cases) EXPECT_EQ(read_through(c.connection_string), "here");
@@ -56,23 +56,26 @@ TEST_F(SqliteConnectionTest, RefusesAnUnlistedNameWithoutTryingIt) {
             "error: The data source \"other\" is not listed in the settings");
 }
 
-TEST_F(SqliteConnectionTest, NeverCreatesAMissingDatabaseFile) {
+TEST_F(SqliteConnectionTest, NeverCreatesAMissingDatabaseFileWhateverTheSettingsSay) {
   std::string missing = db.directory().file("missing.db");
-  env.routing.data_sources["gone"] = "Driver=SQLite3;Database=" + missing;
-  std::string result = read_through("User Id=;Password=;Data Source=gone;Provider=MSDAORA");
-  EXPECT_EQ(result.rfind("error: ", 0), 0u) << result;
-  EXPECT_FALSE(std::filesystem::exists(missing));
+  for (std::string odbc :
+       {"Driver=SQLite3;Database=" + missing, "Driver=SQLite3;Database=" + missing + ";NoCreat=0",
+        "NoCreat=0;Driver=SQLite3;Database=" + missing + ";NoCreat=no"}) {
+    env.routing.data_sources["gone"] = odbc;
+    std::string result = read_through("User Id=;Password=;Data Source=gone;Provider=MSDAORA");
+    EXPECT_EQ(result.rfind("error: ", 0), 0u) << odbc << ": " << result;
+    EXPECT_FALSE(std::filesystem::exists(missing)) << odbc;
+  }
 }
 
-TEST_F(SqliteConnectionTest, DescribesTheRouteWithoutThePassword) {
+TEST_F(SqliteConnectionTest, DescribesTheRouteWithoutTheLogin) {
   env.routing.data_sources["repo"] = db.odbc_connection_string();
   Connection connection(env);
-  connection.set_connection_string(
-      "User Id=u1;Password=\"s3cr;et\";Data Source=repo;Provider=MSDAORA");
+  connection.set_connection_string("User Id=u1;Password=s3cret;Data Source=repo;Provider=MSDAORA");
   connection.open();
   EXPECT_TRUE(connection.is_open());
-  EXPECT_EQ(connection.routed_description(),
-            db.odbc_connection_string() + "NoCreat=1;UID=u1;PWD=***;");
+  // The driver ignores logins, so none is passed on.
+  EXPECT_EQ(connection.routed_description(), "NoCreat=1;" + db.odbc_connection_string());
   // Opening again replaces the connection.
   connection.open();
   EXPECT_TRUE(connection.is_open());
