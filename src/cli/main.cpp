@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/log_setup.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   Context context;
   context.binary_dir = running_binary_dir(argv[0]);
   point_odbc_at_project_registration(context.binary_dir);
+  set_up_logging({}, "lumara");
 
   CLI::App app{"lumara: shows the data-entry forms kept in a form repository"};
   app.require_subcommand(0, 1);
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   add_serve_command(app, context);
   add_registration_commands(app, context);
   add_repo_command(app, context);
+  add_check_settings_command(app, context);
 
   try {
     app.parse(argc, argv);
@@ -63,7 +66,8 @@ int main(int argc, char** argv) {
 
   if (show_version) return print_version(context);
   if (app.get_subcommands().empty()) {
-    std::cerr << "lumara: a subcommand is required (render, serve, register, unregister, repo)\n";
+    std::cerr << "lumara: a subcommand is required (render, serve, check-settings, register, "
+                 "unregister, repo)\n";
     return kExitUsage;
   }
   return context.exit_code;

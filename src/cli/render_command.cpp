@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli/component_loading.h"
+#include "cli/log_setup.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/scripted_event.h"
 
@@ -91,6 +92,7 @@ int run_render(const RenderOptions& options, const Context& context) {
   std::vector<UserEvent> events;
   try {
     settings = load_cli_settings(options.settings_file);
+    set_up_logging(settings.log, "render");
     site = site_options(options, settings);
     for (const std::string& text : options.events) {
       events.push_back(::host::headless::parse_scripted_event(text));

@@ -3,11 +3,10 @@
 #include <cstdlib>
 #include <iostream>
 
-#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
-#include <toml++/toml.h>
 
 #include "cli/commands.h"
+#include "cli/log_setup.h"
 #include "host/web/snapshot_page.h"
 #include "host/web/web_server.h"
 #include "platform/settings/listen_address.h"
@@ -31,29 +30,11 @@ std::string settings_file(const std::string& option) {
   return option;
 }
 
-// What only the web host reads from the settings file: [web] root and whether
-// [security] allow_unlisted was set at all (the web host refuses unlisted names by default).
-struct WebHostSettings {
-  std::optional<bool> allow_unlisted;
-  std::string web_root;
-};
-
-WebHostSettings read_web_host_settings(const std::string& path) {
-  WebHostSettings out;
-  if (path.empty()) return out;
-  toml::table table = toml::parse_file(path);  // already read once: it parses
-  out.allow_unlisted = table["security"]["allow_unlisted"].value<bool>();
-  if (auto root = table["web"]["root"].value<std::string>()) {
-    fs::path p(*root);
-    out.web_root = (p.is_absolute() ? p : fs::absolute(path).parent_path() / p).string();
-  }
-  return out;
-}
-
-void use_stderr_for_logs() {
-  auto logger = spdlog::stderr_color_mt("lumara");
-  logger->set_pattern("%Y-%m-%dT%H:%M:%S.%e %l %v");
-  spdlog::set_default_logger(logger);
+// [web] root as the file writes it, taken from the file's folder when relative.
+fs::path configured_web_root(const std::string& root, const std::string& settings_path) {
+  if (root.empty()) return {};
+  fs::path p(root);
+  return p.is_absolute() ? p : fs::absolute(settings_path).parent_path() / p;
 }
 
 int serve(const Context& context, const ServeOptions& options) {
@@ -61,12 +42,13 @@ int serve(const Context& context, const ServeOptions& options) {
   std::string settings_path = settings_file(options.settings);
   try {
     server.settings = load_cli_settings(options.settings);
-    WebHostSettings web_host = read_web_host_settings(settings_path);
-    server.allow_unlisted = web_host.allow_unlisted.value_or(false);
+    // Without a settings file the web host still reaches listed names only (there are none).
+    server.allow_unlisted = !settings_path.empty() && server.settings.routing.allow_unlisted;
+    fs::path configured = configured_web_root(server.settings.web.root, settings_path);
     server.web_root =
         !options.web_root.empty() ? fs::path(options.web_root)
-        : !web_host.web_root.empty()
-            ? fs::path(web_host.web_root)
+        : !configured.empty()
+            ? configured
             : host::web::find_web_root(context.binary_dir, fs::path(LUMARA_SOURCE_DIR) / "web");
   } catch (const std::exception& e) {
     std::cerr << "lumara serve: " << e.what() << '\n';
@@ -88,14 +70,20 @@ int serve(const Context& context, const ServeOptions& options) {
   std::string host = server.listen_address.find(':') != std::string::npos
                          ? "[" + server.listen_address + "]"
                          : server.listen_address;
-  use_stderr_for_logs();
+  set_up_logging(server.settings.log, "serve");
   try {
+    size_t repositories =
+        server.settings.routing.data_sources.size() + server.settings.routing.servers.size();
+    std::string web_root = server.web_root.string();
     host::web::WebServer web(std::move(server));
+    spdlog::info("started: version {}, listening on {}:{}, {} repositories listed, client {}",
+                 LUMARA_VERSION, host, web.port(), repositories, web_root);
     // Tests and scripts read the bound port from this line.
     std::cout << "lumara serve: listening on http://" << host << ":" << web.port() << std::endl;
     web.run();
+    spdlog::info("stopped");
   } catch (const std::exception& e) {
-    std::cerr << "lumara serve: " << e.what() << '\n';
+    spdlog::error("stopped: {}", e.what());
     return 1;
   }
   return kExitOk;

@@ -1,6 +1,5 @@
 #include "host/headless/headless_host.h"
 
-#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <utility>
@@ -11,13 +10,9 @@ namespace pc = platform::component;
 
 namespace {
 
-// Standard output carries the dump, so the host's log goes to standard error.
+// The command's log (standard error: standard output carries the dump).
 spdlog::logger& headless_log() {
-  static std::shared_ptr<spdlog::logger> logger = [] {
-    if (auto existing = spdlog::get("headless")) return existing;
-    return spdlog::stderr_color_mt("headless");
-  }();
-  return *logger;
+  return *spdlog::default_logger();
 }
 
 std::string_view event_kind_name(lumara::UserEvent::Kind kind) {

@@ -3,7 +3,10 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <spdlog/spdlog.h>
+
 #include "host/web/http_routes.h"
+#include "host/web/log_safety.h"
 #include "host/web/page_session.h"
 
 namespace host::web {
@@ -37,8 +40,24 @@ void HttpSession::on_read(beast::error_code error, size_t) {
   if (error == http::error::end_of_stream) return close();
   if (error) return;
   const HttpRequest& request = parser_->get();
+  started_ = std::chrono::steady_clock::now();
   if (beast::websocket::is_upgrade(request)) return upgrade();
   write(respond(*state_, request));
+}
+
+void HttpSession::log_access(const HttpRequest& request, unsigned status, size_t body_bytes) {
+  if (!spdlog::should_log(spdlog::level::info)) return;
+  beast::error_code error;
+  auto peer = stream_.socket().remote_endpoint(error);
+  std::string client = error ? std::string("-") : peer.address().to_string();
+  auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started_);
+  std::string_view target(request.target().data(), request.target().size());
+  // The path only: a query (or an escaped one) may carry a login.
+  spdlog::info("access client={} method={} status={} bytes={} ms={:.1f} path={}", client,
+               std::string_view(request.method_string().data(), request.method_string().size()),
+               status, body_bytes, static_cast<double>(took.count()) / 1000.0,
+               address_for_log(target));
 }
 
 void HttpSession::upgrade() {
@@ -63,10 +82,12 @@ void HttpSession::upgrade() {
     return;
   }
   stream_.expires_never();
+  log_access(request, 101, 0);
   std::make_shared<PageSession>(stream_.release_socket(), state_)->run(parser_->release());
 }
 
 void HttpSession::write(HttpResponse response) {
+  if (parser_) log_access(parser_->get(), response.result_int(), response.body().size());
   response_ = std::make_shared<HttpResponse>(std::move(response));
   bool keep_alive = response_->keep_alive();
   http::async_write(

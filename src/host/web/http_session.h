@@ -2,6 +2,7 @@
 // One HTTP connection: serves the client's files, the document page for any path under
 // /form, /healthz and /metrics, and hands a WebSocket upgrade of /ws to a page session.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -24,12 +25,17 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void write(boost::beast::http::response<boost::beast::http::string_body> response);
   void on_write(bool keep_alive, boost::beast::error_code error, size_t bytes);
   void close();
+  // One line per request: client, method, status, body size, time taken, and the path without
+  // its query.
+  void log_access(const boost::beast::http::request<boost::beast::http::string_body>& request,
+                  unsigned status, size_t body_bytes);
 
   boost::beast::tcp_stream stream_;
   boost::beast::flat_buffer buffer_;
   std::shared_ptr<ServerState> state_;
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
+  std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace host::web

@@ -2,6 +2,7 @@
 // Lumara's settings, read from one TOML file (lumara.toml or --settings).
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,12 @@ struct TestPanelSettings {
   std::string server;
 };
 
+// The login a readiness probe of one listed repository uses; empty: the entry's own string.
+struct ProbeLogin {
+  std::string user_name;
+  std::string password;  // from the variable named by probe_password_env
+};
+
 struct WebSettings {
   std::string listen_address = "127.0.0.1";
   uint16_t listen_port = 8080;
@@ -31,19 +38,32 @@ struct WebSettings {
   // (eight per processor, each holding on to freed memory of its own).
   int heap_arenas = 8;
   std::string chromium_path;  // empty: "chromium" on PATH
+  // Folder of the browser client as written in the file (relative: to the file's folder);
+  // empty: beside the installed binary.
+  std::string root;
+};
+
+struct LogSettings {
+  std::string level = "info";   // trace, debug, info, warn, error, off
+  std::string format = "text";  // text, or json: one object a line
 };
 
 struct Settings {
   std::optional<double> dpi;  // [screen] dpi
   TestPanelSettings test_panel;
-  data::DataRouting routing;       // [data_sources.*], [servers.*], [sql_server], [security]
+  data::DataRouting routing;  // [data_sources.*], [servers.*], [sql_server], [security]
+  // probe_user / probe_password_env of [data_sources.NAME] and [servers.NAME], by NAME.
+  std::map<std::string, ProbeLogin> data_source_probes;
+  std::map<std::string, ProbeLogin> server_probes;
   std::string dir_list_directory;  // [dir_list] directory; empty: an empty list
   WebSettings web;
+  LogSettings log;
 };
 
 // Reads a settings file. Only the data sources and servers it lists are reached unless it
-// says [security] allow_unlisted = true. Unknown keys are ignored; a malformed file or a wrong type
-// raises SettingsError with a one-line message naming the file and the key.
+// says [security] allow_unlisted = true. A malformed file, a wrong type, or a key or table that
+// no setting reads raises SettingsError with a one-line message naming the file and the key
+// (an unknown one with its line and the nearest known name).
 Settings load_settings(const std::string& path);
 Settings parse_settings(std::string_view toml_text, const std::string& source_name);
 

@@ -3,111 +3,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include "platform/settings/listen_address.h"
 #include "platform/settings/settings.h"
+#include "platform/settings/settings_reader.h"
 
 namespace platform::settings {
 
 namespace {
-
-// Reads typed values out of the parsed file; every problem names the file and the key.
-class SettingsReader {
- public:
-  SettingsReader(const toml::table& root, const std::string& source)
-      : root_(root), source_(source) {}
-
-  [[noreturn]] void fail(std::string_view key, std::string_view problem) const {
-    throw SettingsError(source_ + ": " + std::string(key) + ": " + std::string(problem));
-  }
-
-  const toml::table* table(std::string_view name) const {
-    const toml::node* node = root_.get(name);
-    if (node == nullptr) return nullptr;
-    if (!node->is_table()) fail(name, "must be a table");
-    return node->as_table();
-  }
-
-  const toml::node* node(std::string_view section, std::string_view key) const {
-    const toml::table* t = table(section);
-    return t == nullptr ? nullptr : t->get(key);
-  }
-
-  std::optional<std::string> text(std::string_view section, std::string_view key) const {
-    const toml::node* n = node(section, key);
-    if (n == nullptr) return std::nullopt;
-    if (!n->is_string()) fail(name(section, key), "must be a string");
-    return n->as_string()->get();
-  }
-
-  std::optional<bool> flag(std::string_view section, std::string_view key) const {
-    const toml::node* n = node(section, key);
-    if (n == nullptr) return std::nullopt;
-    if (!n->is_boolean()) fail(name(section, key), "must be true or false");
-    return n->as_boolean()->get();
-  }
-
-  std::optional<double> number(std::string_view section, std::string_view key) const {
-    const toml::node* n = node(section, key);
-    if (n == nullptr) return std::nullopt;
-    if (n->is_integer()) return static_cast<double>(n->as_integer()->get());
-    if (n->is_floating_point()) return n->as_floating_point()->get();
-    fail(name(section, key), "must be a number");
-  }
-
-  std::optional<int64_t> integer(std::string_view section, std::string_view key, int64_t lowest,
-                                 int64_t highest) const {
-    const toml::node* n = node(section, key);
-    if (n == nullptr) return std::nullopt;
-    if (!n->is_integer()) fail(name(section, key), "must be an integer");
-    int64_t v = n->as_integer()->get();
-    if (v < lowest || v > highest) {
-      fail(name(section, key),
-           "must be between " + std::to_string(lowest) + " and " + std::to_string(highest));
-    }
-    return v;
-  }
-
-  std::optional<std::vector<std::string>> texts(std::string_view section,
-                                                std::string_view key) const {
-    const toml::node* n = node(section, key);
-    if (n == nullptr) return std::nullopt;
-    const toml::array* a = n->as_array();
-    if (a == nullptr) fail(name(section, key), "must be an array of strings");
-    std::vector<std::string> out;
-    for (const toml::node& item : *a) {
-      if (!item.is_string()) fail(name(section, key), "must be an array of strings");
-      out.push_back(item.as_string()->get());
-    }
-    return out;
-  }
-
-  // [section.NAME] odbc = "..." for every NAME.
-  std::map<std::string, std::string> odbc_entries(std::string_view section) const {
-    std::map<std::string, std::string> out;
-    const toml::table* t = table(section);
-    if (t == nullptr) return out;
-    for (const auto& [entry_name, entry] : *t) {
-      std::string entry_key = std::string(section) + "." + std::string(entry_name.str());
-      const toml::table* e = entry.as_table();
-      if (e == nullptr) fail(entry_key, "must be a table with an odbc string");
-      const toml::node* odbc = e->get("odbc");
-      if (odbc == nullptr) fail(entry_key + ".odbc", "is missing");
-      if (!odbc->is_string()) fail(entry_key + ".odbc", "must be a string");
-      out.emplace(std::string(entry_name.str()), odbc->as_string()->get());
-    }
-    return out;
-  }
-
-  static std::string name(std::string_view section, std::string_view key) {
-    return std::string(section) + "." + std::string(key);
-  }
-
- private:
-  const toml::table& root_;
-  const std::string& source_;
-};
 
 template <typename T>
 void set_if(std::optional<T> value, T& target) {
@@ -153,6 +58,22 @@ void read_web(const SettingsReader& in, WebSettings& web) {
   }
   if (auto v = in.integer("web", "heap_arenas", 0, 1024)) web.heap_arenas = static_cast<int>(*v);
   set_if(in.text("web", "chromium"), web.chromium_path);
+  set_if(in.text("web", "root"), web.root);
+}
+
+void read_log(const SettingsReader& in, LogSettings& log) {
+  if (auto level = in.text("log", "level")) {
+    static const std::set<std::string> kLevels = {"trace", "debug", "info", "warn", "error", "off"};
+    if (!kLevels.contains(*level)) {
+      in.fail("log.level", "must be one of trace, debug, info, warn, error, off");
+    }
+    log.level = *level;
+  }
+  if (auto format = in.text("log", "format")) {
+    if (*format != "text" && *format != "json")
+      in.fail("log.format", "must be \"text\" or \"json\"");
+    log.format = *format;
+  }
 }
 
 void read_test_panel(const SettingsReader& in, TestPanelSettings& panel) {
@@ -164,6 +85,24 @@ void read_test_panel(const SettingsReader& in, TestPanelSettings& panel) {
     // The environment's secret wins; without it the file's password (if any) stays.
     if (const char* secret = std::getenv(variable->c_str())) panel.password = secret;
   }
+}
+
+std::map<std::string, ProbeLogin> read_probe_logins(const SettingsReader& in,
+                                                    std::string_view section) {
+  std::map<std::string, ProbeLogin> out;
+  for (const std::string& entry : in.entry_names(section)) {
+    ProbeLogin login;
+    set_if(in.entry_text(section, entry, "probe_user"), login.user_name);
+    if (auto variable = in.entry_text(section, entry, "probe_password_env")) {
+      if (variable->empty()) {
+        in.fail(SettingsReader::name(SettingsReader::name(section, entry), "probe_password_env"),
+                "must name an environment variable");
+      }
+      if (const char* secret = std::getenv(variable->c_str())) login.password = secret;
+    }
+    if (!login.user_name.empty() || !login.password.empty()) out.emplace(entry, login);
+  }
+  return out;
 }
 
 }  // namespace
@@ -189,6 +128,8 @@ Settings parse_settings(std::string_view toml_text, const std::string& source_na
   read_test_panel(in, settings.test_panel);
   settings.routing.data_sources = in.odbc_entries("data_sources");
   settings.routing.servers = in.odbc_entries("servers");
+  settings.data_source_probes = read_probe_logins(in, "data_sources");
+  settings.server_probes = read_probe_logins(in, "servers");
   if (auto driver = in.text("sql_server", "driver")) {
     if (driver->empty()) in.fail("sql_server.driver", "must name an ODBC driver");
     settings.routing.sql_server_driver = *driver;
@@ -196,6 +137,9 @@ Settings parse_settings(std::string_view toml_text, const std::string& source_na
   set_if(in.flag("security", "allow_unlisted"), settings.routing.allow_unlisted);
   set_if(in.text("dir_list", "directory"), settings.dir_list_directory);
   read_web(in, settings.web);
+  read_log(in, settings.log);
+  // Last: a key nothing above asked for is a mistake of the file's, not something to ignore.
+  in.refuse_unknown_keys();
   return settings;
 }
 

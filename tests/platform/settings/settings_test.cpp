@@ -22,6 +22,8 @@ server = "demo"
 
 [data_sources.demo]
 odbc = "Driver=SQLite3;Database=/srv/demo.db"
+probe_user = "reader"
+probe_password_env = "LUMARA_SETTINGS_TEST_PROBE"
 
 [data_sources."my;repo"]
 odbc = "Driver=SQLite3;Database=/srv/odd.db"
@@ -48,11 +50,21 @@ max_events_per_second = 50
 idle_timeout_seconds = 60
 heap_arenas = 2
 chromium = "/usr/bin/chromium"
-unknown_key = "ignored"
+root = "client"
+
+[log]
+level = "debug"
+format = "json"
 )";
 
 TEST(ParseSettings, ReadsEveryKey) {
+  setenv("LUMARA_SETTINGS_TEST_PROBE", "probe-secret", 1);
   Settings s = parse_settings(kFullFile, "lumara.toml");
+  unsetenv("LUMARA_SETTINGS_TEST_PROBE");
+  ASSERT_EQ(s.data_source_probes.size(), 1u);
+  EXPECT_EQ(s.data_source_probes["demo"].user_name, "reader");
+  EXPECT_EQ(s.data_source_probes["demo"].password, "probe-secret");
+  EXPECT_TRUE(s.server_probes.empty());
   EXPECT_EQ(s.dpi, 120.0);
   EXPECT_EQ(s.test_panel.user_name, "demo");
   EXPECT_EQ(s.test_panel.password, "from-file");
@@ -77,6 +89,9 @@ TEST(ParseSettings, ReadsEveryKey) {
   EXPECT_EQ(s.web.idle_timeout_seconds, 60);
   EXPECT_EQ(s.web.heap_arenas, 2);
   EXPECT_EQ(s.web.chromium_path, "/usr/bin/chromium");
+  EXPECT_EQ(s.web.root, "client");
+  EXPECT_EQ(s.log.level, "debug");
+  EXPECT_EQ(s.log.format, "json");
 }
 
 TEST(ParseSettings, AnEmptyFileGivesTheSafeDefaults) {
@@ -139,6 +154,10 @@ TEST(ParseSettings, ABadFileNamesTheFileAndTheKeyOnOneLine) {
       {"[data_sources.demo]\nodbc = 1\n", "cfg.toml: data_sources.demo.odbc: must be a string"},
       {"[data_sources]\ndemo = \"x\"\n", "cfg.toml: data_sources.demo: must be a table"},
       {"[servers.s]\nodbc = true\n", "cfg.toml: servers.s.odbc: must be a string"},
+      {"[servers.s]\nodbc = \"x\"\nprobe_user = 1\n",
+       "cfg.toml: servers.s.probe_user: must be a string"},
+      {"[servers.s]\nodbc = \"x\"\nprobe_password_env = \"\"\n",
+       "cfg.toml: servers.s.probe_password_env: must name"},
       {"[sql_server]\ndriver = \"\"\n", "cfg.toml: sql_server.driver: must name an ODBC driver"},
       {"[security]\nallow_unlisted = \"yes\"\n",
        "cfg.toml: security.allow_unlisted: must be true or false"},
@@ -149,8 +168,50 @@ TEST(ParseSettings, ABadFileNamesTheFileAndTheKeyOnOneLine) {
       {"[web]\nmax_message_bytes = 1.5\n", "cfg.toml: web.max_message_bytes: must be an integer"},
       {"[web]\nallowed_origins = \"x\"\n", "cfg.toml: web.allowed_origins: must be an array"},
       {"[web]\nallowed_origins = [\"a\", 2]\n", "cfg.toml: web.allowed_origins: must be an array"},
+      {"[log]\nlevel = \"loud\"\n", "cfg.toml: log.level: must be one of"},
+      {"[log]\nformat = \"xml\"\n", "cfg.toml: log.format: must be \"text\" or \"json\""},
       {"[screen\ndpi = 96\n", "cfg.toml:1:"},
       {"a = 1\na = 2\n", "cfg.toml:2:"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parse_settings(c.text, "cfg.toml");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const SettingsError& e) {
+      std::string message = e.what();
+      EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(ParseSettings, AnUnknownKeyOrSectionIsRefusedWithItsLineAndTheNearestName) {
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"[web]\nlistn = \"127.0.0.1:1\"\n",
+       "cfg.toml:2: unknown key web.listn (nearest known name: web.listen)"},
+      {"[web]\nport = 1\n\n[securty]\nallow_unlisted = true\n",
+       "cfg.toml:4: unknown section [securty] (nearest known name: [security])"},
+      // An empty table is refused as well: nothing in it would be read.
+      {"[securty]\n", "cfg.toml:1: unknown section [securty] (nearest known name: [security])"},
+      // A key outside its table.
+      {"dpi = 96\n", "cfg.toml:1: unknown key dpi (nearest known name: screen.dpi)"},
+      {"[screen.dpi]\n", "cfg.toml: screen.dpi: must be a number"},
+      // Entries named by the operator are known; their own keys are checked.
+      {"[data_sources.demo]\nodbc = \"x\"\nobdc = \"y\"\n",
+       "cfg.toml:3: unknown key data_sources.demo.obdc (nearest known name: "
+       "data_sources.demo.odbc)"},
+      {"[servers.a]\nodbc = \"x\"\n[servers.a.extra]\n",
+       "cfg.toml:3: unknown section [servers.a.extra] (nearest known name: [servers.a])"},
+      // Dotted and inline forms are the same keys.
+      {"web.max_document = 3\n",
+       "cfg.toml:1: unknown key web.max_document (nearest known name: web.max_documents)"},
+      {"web = { listen = \"127.0.0.1:1\", chromim = \"c\" }\n",
+       "cfg.toml:1: unknown key web.chromim (nearest known name: web.chromium)"},
+      // A control character in a quoted key stays on the line, escaped.
+      {"[web]\n\"a\\nb\" = 1\n", "cfg.toml:2: unknown key web.a\\x0ab"},
   };
   for (const auto& c : cases) {
     try {
