@@ -49,6 +49,7 @@ std::shared_ptr<DocumentRunner> DocumentRunner::start(RunnerSetup setup,
 }
 
 void DocumentRunner::run() {
+  Clock::time_point hello = Clock::now();
   try {
     open_document();
     run_task([this]() -> std::optional<std::string> {
@@ -61,6 +62,7 @@ void DocumentRunner::run() {
       }
       return std::nullopt;
     });
+    setup_.metrics->open_to_drawn.observe(Clock::now() - hello - waited_in_boxes_);
     while (std::optional<Task> task = next_task()) run_task(*task);
   } catch (const platform::forms::Cancelled&) {
     spdlog::info("document cancelled doc={}", short_id(id()));
@@ -182,6 +184,8 @@ void DocumentRunner::run_task(const Task& task) {
   set_busy(false);
   flush();
   if (reply) send(std::move(*reply));
+  if (timed_as_ != nullptr) timed_as_->observe(Clock::now() - started - waited_in_boxes_);
+  timed_as_ = nullptr;
 }
 
 void DocumentRunner::deliver(const PageEvent& page_event) {
@@ -196,6 +200,7 @@ void DocumentRunner::deliver(const PageEvent& page_event) {
                   verdict_name(verdict));
     return;
   }
+  if (event.kind == lumara::UserEvent::Kind::Tab) timed_as_ = &setup_.metrics->tab_switch;
   std::string escaped;
   HResult hr = document_->fire_event(event, &escaped);
   if (hr == pc::kFalse) {

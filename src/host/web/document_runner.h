@@ -89,6 +89,8 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   lumara::IDocumentObject* document_ = nullptr;
   platform::component::IDispatch* dispatch_ = nullptr;
   std::chrono::nanoseconds waited_in_boxes_{0};
+  // The histogram the running task's time goes to once its changes are sent (a tab switch).
+  LatencyHistogram* timed_as_ = nullptr;
 
   std::mutex mutex_;
   std::condition_variable wake_;

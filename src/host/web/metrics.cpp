@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "host/web/process_figures.h"
+
 namespace host::web {
 
 namespace {
@@ -65,6 +67,17 @@ std::string Metrics::to_text() const {
   append(out, "lumara_memory_returns_total", "counter",
          "Times freed memory was handed back to the system while the server was quiet.",
          std::to_string(memory_returns.load()));
+  open_to_drawn.append_text(out, "lumara_open_to_drawn_seconds",
+                            "From a page's hello to its first drawing sent to the page.");
+  tab_switch.append_text(out, "lumara_tab_switch_seconds",
+                         "From a tab selection's delivery to its changes sent to the page.");
+  database_wait.append_text(out, "lumara_database_wait_seconds",
+                            "Each wait for the database: a connection, a query or a fetch.");
+  out += fmt::format(
+      "# HELP lumara_build_info The version of the running server.\n"
+      "# TYPE lumara_build_info gauge\nlumara_build_info{{version=\"{}\"}} 1\n",
+      LUMARA_VERSION);
+  append_process_figures(out, read_process_figures());
   return out;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/web/latency_histogram.h"
+
 namespace host::web {
 
 struct Metrics {
@@ -30,13 +32,24 @@ struct Metrics {
   std::atomic<int64_t> database_nanoseconds{0};
   std::atomic<int64_t> websocket_refused{0};
 
+  // From a page's hello to its first drawing handed to the page (message boxes excluded).
+  LatencyHistogram open_to_drawn;
+  // A tab selection's event, from its delivery to the document to its changes sent.
+  LatencyHistogram tab_switch;
+  // Each wait for the database (a connection, a query, a fetch).
+  LatencyHistogram database_wait;
+
   void add_render_time(std::chrono::nanoseconds t) {
     render_nanoseconds += t.count();
     ++renders;
   }
-  void add_database_time(std::chrono::nanoseconds t) { database_nanoseconds += t.count(); }
+  void add_database_time(std::chrono::nanoseconds t) {
+    database_nanoseconds += t.count();
+    database_wait.observe(t);
+  }
 
-  // The counters in the Prometheus text format.
+  // The counters, the histograms, the build and the process figures in the Prometheus text
+  // format.
   std::string to_text() const;
 };
 
