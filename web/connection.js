@@ -4,9 +4,10 @@
 
 import { addressAsTyped } from "lumara/address.js";
 import { displayName } from "lumara/form_view.js";
+import { pageToken, socketUrl } from "lumara/page_base.js";
 
 export class Connection {
-  constructor({ view, boxes, status, url = defaultSocketUrl() }) {
+  constructor({ view, boxes, status, url = socketUrl() }) {
     this.view = view;
     this.boxes = boxes;
     this.status = status;
@@ -16,6 +17,7 @@ export class Connection {
     this.nextCall = 1;
     this.outbox = [];
     this.refused = null;
+    this.toldSize = null;  // the client size the document was last told
   }
 
   open() {
@@ -23,8 +25,9 @@ export class Connection {
     this.socket = new WebSocket(this.url);
     this.socket.addEventListener("open", () => {
       const root = this.view.root;
+      this.toldSize = { width: root.clientWidth, height: root.clientHeight };
       this.socket.send(JSON.stringify({
-        type: "hello", address: addressAsTyped(location.href), width: root.clientWidth, height: root.clientHeight,
+        type: "hello", address: addressAsTyped(location.href), ...this.toldSize, token: pageToken(),
       }));
     });
     this.socket.addEventListener("message", (event) => this.receive(event.data));
@@ -100,6 +103,13 @@ export class Connection {
     this.sendNow({ type: "event", doc: this.documentId, kind, control: displayName(control), ...payload });
   }
 
+  // The client area settled at a new size.
+  resize(width, height) {
+    if (!this.documentId || this.socket?.readyState !== WebSocket.OPEN) return;
+    this.toldSize = { width, height };
+    this.sendNow({ type: "resize", width, height });
+  }
+
   sendNow(message) {
     if (this.socket?.readyState === WebSocket.OPEN) this.socket.send(JSON.stringify(message));
   }
@@ -122,9 +132,4 @@ export class Connection {
       ? `The server refused this page: ${this.refused}.`
       : "The connection to the server was lost. Reload the page to open the form again.");
   }
-}
-
-function defaultSocketUrl() {
-  const scheme = location.protocol === "https:" ? "wss:" : "ws:";
-  return `${scheme}//${location.host}/ws`;
 }

@@ -98,7 +98,7 @@ void add_serve_command(CLI::App& app, Context& context) {
   command->add_option("--listen", options->listen,
                       "ADDRESS:PORT to listen on (default 127.0.0.1:8080; port 0: any free port)");
   command->add_option("--web-root", options->web_root,
-                      "Folder of the browser client (default: the source tree's web/)");
+                      "Folder of the built browser client (default: web/ of the build tree)");
   command->callback([&context, options] { context.exit_code = serve(context, *options); });
 }
 

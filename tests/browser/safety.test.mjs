@@ -191,7 +191,7 @@ test("paths outside the client and directories are not served", async () => {
     "/controls/", "/controls", "/.hidden", "/controls/..%5c..%5cCMakeLists.txt"]) {
     assert.equal((await get(path)).status, 404, path);
   }
-  assert.deepEqual(await get("/controls/label.js"), { status: 200, type: "text/javascript; charset=utf-8" });
+  assert.deepEqual(await get("/main.js"), { status: 200, type: "text/javascript; charset=utf-8" });
   assert.deepEqual(await get("/styles.css"), { status: 200, type: "text/css; charset=utf-8" });
   assert.equal((await get("/healthz")).status, 200);
 });

@@ -1,5 +1,6 @@
 #include "host/web/http_routes.h"
 
+#include "host/web/cache_validators.h"
 #include "host/web/static_files.h"
 
 namespace host::web {
@@ -21,13 +22,47 @@ HttpResponse text_response(const HttpRequest& request, http::status status, std:
   return response;
 }
 
+std::optional<std::string_view> header(const HttpRequest& request, http::field field) {
+  auto it = request.find(field);
+  if (it == request.end()) return std::nullopt;
+  return std::string_view(it->value().data(), it->value().size());
+}
+
+// A file of the client, with validators: the browser keeps its copy and asks again each time
+// (no-cache), and a copy that is still current is answered 304 without the body.
 HttpResponse file_response(const HttpRequest& request, const std::filesystem::path& file) {
   std::optional<std::string> content = read_whole_file(file);
-  if (!content) return text_response(request, http::status::not_found, "Not found\n");
-  HttpResponse response =
-      text_response(request, http::status::ok, std::move(*content), content_type_for(file));
+  std::error_code error;
+  std::filesystem::file_time_type written = std::filesystem::last_write_time(file, error);
+  if (!content || error) return text_response(request, http::status::not_found, "Not found\n");
+  CacheValidators validators = validators_for(*content, std::chrono::file_clock::to_sys(written));
+  bool current = still_current(header(request, http::field::if_none_match),
+                               header(request, http::field::if_modified_since), validators);
+  HttpResponse response = current ? text_response(request, http::status::not_modified, "")
+                                  : text_response(request, http::status::ok, std::move(*content),
+                                                  content_type_for(file));
+  if (current) response.erase(http::field::content_type);
   response.set(http::field::cache_control, "no-cache");
+  response.set(http::field::etag, validators.etag);
+  response.set(http::field::last_modified, validators.last_modified);
   return response;
+}
+
+// The page's template filled in: the client's files lie at the root.
+HttpResponse document_page(const HttpRequest& request, const std::filesystem::path& file) {
+  std::optional<std::string> html = read_whole_file(file);
+  if (!html) return text_response(request, http::status::not_found, "Not found\n");
+  for (auto [placeholder, value] :
+       {std::pair<std::string_view, std::string_view>{"{{base}}", "/"}, {"{{page_token}}", ""}}) {
+    for (size_t at = html->find(placeholder); at != std::string::npos;
+         at = html->find(placeholder, at + value.size())) {
+      html->replace(at, placeholder.size(), value);
+    }
+  }
+  HttpResponse page =
+      text_response(request, http::status::ok, std::move(*html), content_type_for(file));
+  page.set(http::field::cache_control, "no-store");
+  return page;
 }
 
 std::string_view path_of(std::string_view target) {
@@ -68,16 +103,14 @@ HttpResponse respond(ServerState& state, const HttpRequest& request) {
       return moved;
     }
     if (is_document_page(target)) {
-      HttpResponse page = file_response(request, state.web_root / "index.html");
-      page.set(http::field::cache_control, "no-store");
-      return page;
+      return document_page(request, state.web_root / "index.html");
     }
     if (std::optional<std::filesystem::path> file = resolve_static_file(state.web_root, target)) {
       return file_response(request, *file);
     }
     return text_response(request, http::status::not_found, "Not found\n");
   }();
-  if (request.method() == http::verb::head) {
+  if (request.method() == http::verb::head && response.result() != http::status::not_modified) {
     size_t length = response.body().size();
     response.body().clear();
     response.content_length(length);
