@@ -154,7 +154,7 @@ test("the vertical scroll bar moves the main view and what lies in it", async ()
     const labelAfter = await label.boundingBox();
     assert.ok(Math.abs(labelAfter.y - labelBefore.y - moved) < 0.05, "controls move with the view");
 
-    await control(page, "VScroll1").locator("button").last().click();
+    await control(page, "VScroll1").locator(".lumara-scroll-arrow").last().click();
     const further = moved - bar.SmallChange / 15;
     await page.waitForFunction((top) => Math.abs(document
       .querySelector('[data-control="Picture1(0)"]').getBoundingClientRect().top - top) < 0.05, further);

@@ -4,6 +4,7 @@
 // makes goes to the document, which moves what the bar scrolls.
 
 import { element } from "lumara/dom.js";
+import { pixelsX, pixelsY } from "lumara/geometry.js";
 import { PendingEchoes } from "lumara/pending_echoes.js";
 
 const MIN_THUMB_PX = 8;
@@ -25,9 +26,11 @@ function directed(props, amount) {
 export function createScrollBar(control, actions, vertical) {
   const e = element("div", `lumara-scrollbar ${vertical ? "lumara-vertical" : "lumara-horizontal"}`, {
     role: "scrollbar", tabindex: "0", "aria-orientation": vertical ? "vertical" : "horizontal",
+    "aria-label": vertical ? "Scroll up and down" : "Scroll left and right",
   });
-  const back = element("button", "", { type: "button", tabindex: "-1", "aria-hidden": "true" });
-  const forward = element("button", "", { type: "button", tabindex: "-1", "aria-hidden": "true" });
+  // The arrows are drawn parts of the one focusable scroll bar, not buttons of their own.
+  const back = element("div", "lumara-scroll-arrow", { "aria-hidden": "true" });
+  const forward = element("div", "lumara-scroll-arrow", { "aria-hidden": "true" });
   back.textContent = vertical ? "\u25b2" : "\u25c0";
   forward.textContent = vertical ? "\u25bc" : "\u25b6";
   const track = element("div", "lumara-scroll-track");
@@ -46,6 +49,9 @@ export function createScrollBar(control, actions, vertical) {
     drawThumb(control);
     actions.send("scroll", { value: next });
   };
+  // For the page's own ways of scrolling (focus, wheel, touch): the same moves as the user's.
+  control.currentValue = current;
+  control.scrollTo = move;
   const small = () => directed(props(), Number(props().SmallChange) || 1);
   const large = () => directed(props(), Number(props().LargeChange) || 1);
 
@@ -90,6 +96,17 @@ export function createScrollBar(control, actions, vertical) {
   return e;
 }
 
+// A bar lies in sight when it is shown and starts inside its container's client area; the
+// arrangement puts a bar that is not needed just past the edge.
+export function inSight(control) {
+  const container = control.element?.parentElement;
+  if (!control.props.Visible || !container) return false;
+  const p = control.props;
+  const left = pixelsX(control, p.Left), top = pixelsY(control, p.Top);
+  return left < container.clientWidth && top < container.clientHeight &&
+    left + pixelsX(control, p.Width) > 0 && top + pixelsY(control, p.Height) > 0;
+}
+
 function drawThumb(control) {
   const e = control.element;
   const vertical = e.classList.contains("lumara-vertical");
@@ -110,6 +127,8 @@ function drawThumb(control) {
   e.setAttribute("aria-valuemax", String(Math.max(0, max)));
   e.setAttribute("aria-valuenow", String(value));
   e.setAttribute("aria-disabled", String(span === 0));
+  // A bar out of sight takes no focus and is not announced.
+  e.inert = !inSight(control);
 }
 
 export function updateScrollBar(control, changed) {

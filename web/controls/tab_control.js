@@ -1,7 +1,9 @@
 // A tab control: a strip of tabs, TabsPerRow to a row, over a raised body. Choosing a tab
 // asks the document to select it; the strip shows what the document then says is selected.
+// The arrow keys move to the next or previous tab, Home and End to the first and last.
 
 import { element, setText } from "lumara/dom.js";
+import { steppedIndex } from "lumara/list_keys.js";
 
 export function create(control, actions) {
   const e = element("div", "lumara-tabs");
@@ -14,10 +16,9 @@ export function create(control, actions) {
   strip.addEventListener("keydown", (event) => {
     const count = strip.children.length;
     const current = Number(control.props.Tab) || 0;
-    const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
-    if (!step || count === 0) return;
+    const next = steppedIndex(event.key, current, count, { wrap: true });
+    if (next === null || event.key.startsWith("Page") || event.altKey || event.ctrlKey) return;
     event.preventDefault();
-    const next = (current + step + count) % count;
     actions.send("tab", { value: next });
     strip.children[next]?.focus();
   });
