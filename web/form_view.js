@@ -30,6 +30,8 @@ export class FormView {
     // Per container: the z-index of its front-most and back-most child, so that a control
     // brought to the front or sent behind takes one step past them.
     this.stackEnds = new Map();
+    // Called after each round of drawing, with the controls it drew.
+    this.afterDraw = [];
   }
 
   setScale(x, y) {
@@ -166,6 +168,7 @@ export class FormView {
   }
 
   drawDirty() {
+    const drawn = [];
     for (const [id, changed] of this.dirty) {
       const control = this.controls.get(id);
       if (!control) continue;
@@ -179,8 +182,10 @@ export class FormView {
       }
       control.drawing.update(control, changed);
       (control.drawing.place ?? placeBox)(control);
+      drawn.push(control);
     }
     this.dirty.clear();
+    if (drawn.length > 0) for (const listener of this.afterDraw) listener(drawn);
   }
 
   actions(control) {

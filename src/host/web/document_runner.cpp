@@ -137,6 +137,27 @@ void DocumentRunner::post_call(PageCall call) {
   }
 }
 
+void DocumentRunner::post_resize(float width, float height) {
+  auto self = shared_from_this();
+  if (!post([self, width, height]() -> std::optional<std::string> {
+        self->resize(width, height);
+        return std::nullopt;
+      })) {
+    ++setup_.metrics->events_dropped;
+  }
+}
+
+void DocumentRunner::resize(float width, float height) {
+  site_.set_client_size(width, height);
+  if (HResult hr = document_->client_area_changed(); !pc::succeeded(hr)) {
+    ++setup_.metrics->escaped_errors;
+    std::string description;
+    document_->last_error_description(&description);
+    spdlog::warn("scroll bars not arranged for the new size doc={} error=\"{}\"", short_id(id()),
+                 without_secrets(description));
+  }
+}
+
 void DocumentRunner::message_box_closed(int64_t box) {
   std::lock_guard lock(mutex_);
   if (box > boxes_closed_ && box <= boxes_shown_) boxes_closed_ = box;

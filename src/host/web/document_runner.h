@@ -51,6 +51,8 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
 
   void post_event(PageEvent event);
   void post_call(PageCall call);
+  // The page's client area changed size (twips): the document arranges its bars for it.
+  void post_resize(float width, float height);
   void message_box_closed(int64_t box);
   void batch_acknowledged(int64_t batch);
   // The page is gone: the running call unwinds at its next message box, nothing else runs,
@@ -70,6 +72,7 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   std::optional<Task> next_task();
   void run_task(const Task& task);
   void deliver(const PageEvent& event);
+  void resize(float width, float height);
   std::optional<std::string> answer(const PageCall& call);
   void flush();
   void send_batch(std::string batch);

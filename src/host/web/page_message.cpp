@@ -91,6 +91,12 @@ std::optional<PageMessage> parse_page_message(std::string_view text) {
     if (!address || !width || !height) return std::nullopt;
     return Hello{*address, *width, *height};
   }
+  if (*type == "resize") {
+    auto width = size_field(j, "width");
+    auto height = size_field(j, "height");
+    if (!width || !height) return std::nullopt;
+    return Resize{*width, *height};
+  }
   if (*type == "ack") {
     auto batch = integer_field(j, "batch");
     if (!batch) return std::nullopt;

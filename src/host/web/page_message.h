@@ -20,6 +20,12 @@ struct Hello {
   double height_px = 0;
 };
 
+// The page's client area changed size.
+struct Resize {
+  double width_px = 0;
+  double height_px = 0;
+};
+
 struct BatchAck {
   int64_t batch = 0;
 };
@@ -40,7 +46,7 @@ struct PageCall {
   nlohmann::json args;  // an array
 };
 
-using PageMessage = std::variant<Hello, BatchAck, PageEvent, MessageBoxClosed, PageCall>;
+using PageMessage = std::variant<Hello, BatchAck, PageEvent, MessageBoxClosed, PageCall, Resize>;
 
 std::optional<PageMessage> parse_page_message(std::string_view text);
 

@@ -102,6 +102,14 @@ void PageSession::handle(const std::string& text) {
       return;
     }
     runner_->post_event(std::move(*event));
+  } else if (const auto* resize = std::get_if<Resize>(&*message)) {
+    if (!take_event_token()) {
+      ++state_->metrics.events_dropped;
+      return;
+    }
+    float tpp = twips_per_pixel(*state_->settings);
+    runner_->post_resize(static_cast<float>(resize->width_px) * tpp,
+                         static_cast<float>(resize->height_px) * tpp);
   } else if (auto* call = std::get_if<PageCall>(&*message)) {
     if (!take_event_token()) {
       queue(json{{"type", "result"}, {"call", call->call}, {"error", "Too many calls"}}.dump());

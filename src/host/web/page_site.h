@@ -36,6 +36,11 @@ class PageSite : public platform::component::Site {
   float twips_per_pixel_y() override { return geometry_.twips_per_pixel; }
   float client_width() override { return geometry_.client_width; }
   float client_height() override { return geometry_.client_height; }
+  // The page's client area changed size; called on the document's thread only.
+  void set_client_size(float width_twips, float height_twips) {
+    geometry_.client_width = width_twips;
+    geometry_.client_height = height_twips;
+  }
   void on_change(const platform::forms::Change& change) override { owner_.on_change(change); }
   void show_message_box(const std::string& text, const std::string& title) override {
     owner_.show_message_box(text, title);

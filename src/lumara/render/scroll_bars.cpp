@@ -1,5 +1,6 @@
-// The scroll bars of the main view: placed around the visible client area once per view_form
-// call, and moving Picture1(0) when their value changes.
+// The scroll bars of the main view: placed around the visible client area by each view_form
+// call and again whenever the client area changes size, and moving Picture1(0) when their
+// value changes.
 
 #include <cstdlib>
 
@@ -69,6 +70,14 @@ void Document::set_scroll_bars() {
   v.set_visible(true);
   h.zorder(0);
   v.zorder(0);
+}
+
+// A client area that changes size after the view was drawn (a browser window is resized at
+// any time) gets the bars arranged for its new size, so that the whole view stays reachable.
+// Before any view is drawn there is nothing to arrange: the first arrangement reads the size.
+void Document::client_area_changed() {
+  if (!(*c.Picture1)(0).visible()) return;
+  set_scroll_bars();
 }
 
 void Document::HScroll1_Change() {

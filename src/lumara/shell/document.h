@@ -16,12 +16,12 @@ class ITessaly;
 
 // The document's members. All start at 0 or empty.
 struct Members {
-  int16_t label1_count = 0, command1_count = 0, text1_count = 0, grid1_count = 0,
-          combo1_count = 0, check1_count = 0, list1_count = 0, option1_count = 0,
-          line1_count = 0, dir1_count = 0, shape1_count = 0, tab1_count = 0;
-  int16_t label2_count = 0, command2_count = 0, text2_count = 0, grid2_count = 0,
-          combo2_count = 0, check2_count = 0, list2_count = 0, option2_count = 0,
-          line2_count = 0, dir2_count = 0, shape2_count = 0, tab2_count = 0;
+  int16_t label1_count = 0, command1_count = 0, text1_count = 0, grid1_count = 0, combo1_count = 0,
+          check1_count = 0, list1_count = 0, option1_count = 0, line1_count = 0, dir1_count = 0,
+          shape1_count = 0, tab1_count = 0;
+  int16_t label2_count = 0, command2_count = 0, text2_count = 0, grid2_count = 0, combo2_count = 0,
+          check2_count = 0, list2_count = 0, option2_count = 0, line2_count = 0, dir2_count = 0,
+          shape2_count = 0, tab2_count = 0;
   std::string conn_str;
   std::string tab_error;
   int32_t cur_rc_objid = 0;
@@ -81,15 +81,16 @@ class Document {
                     const std::string& password, const std::string& db_type,
                     const std::string& db_server, const std::string& db_name);  // render/
   // Private procedures.
-  void set_scroll_bars();                   // render/scroll_bars.cpp
-  void view_tab_form(int32_t window_id);    // tabs/view_tab_form.cpp
+  void set_scroll_bars();                 // render/scroll_bars.cpp
+  void client_area_changed();             // render/scroll_bars.cpp
+  void view_tab_form(int32_t window_id);  // tabs/view_tab_form.cpp
 
   // Event handlers.
-  void startup();                                        // shell/launch.cpp
-  void Command0_Click();                                 // shell/test_panel.cpp
-  void Command3_Click();                                 // shell/test_panel.cpp
-  void HScroll1_Change();                                // render/scroll_bars.cpp
-  void VScroll1_Change();                                // render/scroll_bars.cpp
+  void startup();                                          // shell/launch.cpp
+  void Command0_Click();                                   // shell/test_panel.cpp
+  void Command3_Click();                                   // shell/test_panel.cpp
+  void HScroll1_Change();                                  // render/scroll_bars.cpp
+  void VScroll1_Change();                                  // render/scroll_bars.cpp
   void SSTab1_Click(int16_t index, int16_t previous_tab);  // tabs/tab_switch.cpp
 
  private:

@@ -15,10 +15,14 @@ using platform::component::Guid;
 using platform::component::HResult;
 
 // Fixed once; pages and registrations refer to them.
-constexpr Guid kLibraryId{0x350939A0, 0x1D57, 0x4F07, {0x9A, 0x7E, 0x7E, 0x4A, 0xA2, 0xCE, 0x60, 0x55}};
-constexpr Guid kClassId{0x85802800, 0x575F, 0x4DCA, {0xAC, 0x7F, 0x19, 0x7C, 0x6B, 0xCD, 0x13, 0x23}};
-constexpr Guid kInterfaceId{0xA3AAC6FA, 0x66EB, 0x4FAD, {0xBE, 0x8B, 0x69, 0x84, 0xEE, 0x1B, 0xAA, 0x84}};
-constexpr Guid kDocumentObjectId{0x33C53DEB, 0x471C, 0x4373, {0x9B, 0x47, 0x07, 0xEF, 0x14, 0xE4, 0x80, 0x9F}};
+constexpr Guid kLibraryId{
+    0x350939A0, 0x1D57, 0x4F07, {0x9A, 0x7E, 0x7E, 0x4A, 0xA2, 0xCE, 0x60, 0x55}};
+constexpr Guid kClassId{
+    0x85802800, 0x575F, 0x4DCA, {0xAC, 0x7F, 0x19, 0x7C, 0x6B, 0xCD, 0x13, 0x23}};
+constexpr Guid kInterfaceId{
+    0xA3AAC6FA, 0x66EB, 0x4FAD, {0xBE, 0x8B, 0x69, 0x84, 0xEE, 0x1B, 0xAA, 0x84}};
+constexpr Guid kDocumentObjectId{
+    0x33C53DEB, 0x471C, 0x4373, {0x9B, 0x47, 0x07, 0xEF, 0x14, 0xE4, 0x80, 0x9F}};
 
 constexpr platform::component::DispId kDispViewForm = 0x60030006;
 constexpr platform::component::DispId kDispItem = 0x60030009;
@@ -59,6 +63,9 @@ class IDocumentObject : public platform::component::IUnknown {
   // control, hidden, or not of a kind that takes the event); a failure: a run-time error
   // escaped the handler, its description in escaped_error.
   virtual HResult fire_event(const UserEvent& event, std::string* escaped_error) = 0;
+  // The host's client area changed size (the site already reports the new size): the scroll
+  // bars of the current view are arranged again for it. Every other stored position stays.
+  virtual HResult client_area_changed() = 0;
   // The members as JSON (24 counters, conn_str with the password masked, tab_error,
   // cur_rc_objid).
   virtual HResult members_json(std::string* out) = 0;

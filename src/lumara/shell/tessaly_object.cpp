@@ -242,6 +242,11 @@ HResult TessalyObject::fire_event(const UserEvent& event, std::string* escaped_e
   return hr;
 }
 
+HResult TessalyObject::client_area_changed() {
+  if (HResult hr = require_document(); !pc::succeeded(hr)) return hr;
+  return guarded([&] { document_->client_area_changed(); });
+}
+
 HResult TessalyObject::members_json(std::string* out) {
   if (out == nullptr) return pc::kPointer;
   if (HResult hr = require_document(); !pc::succeeded(hr)) return hr;

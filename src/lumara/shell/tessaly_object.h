@@ -39,6 +39,7 @@ class TessalyObject : public platform::component::RefCounted<ITessaly, IDocument
   HResult set_site(platform::component::Site* site) override;
   HResult show() override;
   HResult fire_event(const UserEvent& event, std::string* escaped_error) override;
+  HResult client_area_changed() override;
   HResult members_json(std::string* out) override;
   HResult last_error_description(std::string* out) override;
 

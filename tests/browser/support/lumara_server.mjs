@@ -70,9 +70,10 @@ export async function startServer(options = {}) {
     settingsPath,
     db,
     log: () => log,
-    // The headless host's dump of the same address (and events), for comparing boxes.
-    async render(address, events = []) {
-      const args = ["render", "--settings", settingsPath, "--client-size", "12000x9000",
+    // The headless host's dump of the same address (and events), for comparing boxes; the
+    // client area in twips (800 x 600 CSS pixels unless told).
+    async render(address, events = [], { clientSize = "12000x9000" } = {}) {
+      const args = ["render", "--settings", settingsPath, "--client-size", clientSize,
         "--address", address];
       for (const event of events) args.push("--event", event);
       try {

@@ -36,6 +36,7 @@ struct Script {
   std::atomic<bool> overlapped{false};
   std::atomic<bool> destroyed{false};
   std::atomic<bool> ran_after_box{false};
+  std::vector<std::string> client_areas;  // "WxH" as each client_area_changed saw it
 
   template <typename Pred>
   bool wait(Pred pred) {
@@ -73,6 +74,16 @@ class FakeDocument : public pc::RefCounted<lumara::IDocumentObject> {
       script_.threads.push_back(std::this_thread::get_id());
     }
     --script_.running;
+    script_.changed.notify_all();
+    return pc::kOk;
+  }
+  lumara::HResult client_area_changed() override {
+    {
+      std::lock_guard lock(script_.mutex);
+      script_.client_areas.push_back(std::to_string(int(site_->client_width())) + "x" +
+                                     std::to_string(int(site_->client_height())));
+      script_.threads.push_back(std::this_thread::get_id());
+    }
     script_.changed.notify_all();
     return pc::kOk;
   }
@@ -222,6 +233,24 @@ TEST_F(DocumentRunnerTest, EventsRunOneAtATimeOnTheDocumentsOwnThreadInOrder) {
   EXPECT_EQ(metrics_.events, kEvents + 1);
   EXPECT_EQ(metrics_.events_dropped, 2);
   EXPECT_EQ(metrics_.open_documents, 0);
+}
+
+// A new client size reaches the document through its site, on its own thread, in order with
+// the events around it.
+TEST_F(DocumentRunnerTest, ANewClientSizeReachesTheDocumentOnItsThreadInOrder) {
+  script_.on_show = [](pc::Site& site) { site.on_change(shown_text_box(1)); };
+  auto runner = start();
+  runner->post_resize(19200, 13500);
+  runner->post_event({"doc-1", {lumara::UserEvent::Kind::Text, "Text1(1)", "typed", 0}});
+  runner->post_resize(24000, 18000);
+  ASSERT_TRUE(script_.wait([&] { return script_.client_areas.size() == 2; }));
+  EXPECT_EQ(script_.client_areas, (std::vector<std::string>{"19200x13500", "24000x18000"}));
+  EXPECT_EQ(script_.events, std::vector<std::string>{"typed"});
+  ASSERT_EQ(script_.threads.size(), 3u);
+  EXPECT_EQ(script_.threads[0], script_.threads[2]);
+  EXPECT_NE(script_.threads[0], std::this_thread::get_id());
+  runner->cancel();
+  ASSERT_TRUE(wait_until_finished());
 }
 
 TEST_F(DocumentRunnerTest, AMessageBoxHoldsTheDocumentUntilThePageClosesIt) {

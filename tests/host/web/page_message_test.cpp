@@ -18,6 +18,11 @@ TEST(PageMessageTest, ReadsEachMessageOfThePage) {
   ASSERT_TRUE(ack && std::holds_alternative<BatchAck>(*ack));
   EXPECT_EQ(std::get<BatchAck>(*ack).batch, 12);
 
+  auto resize = parse_page_message(R"j({"type":"resize","width":1280,"height":899.5})j");
+  ASSERT_TRUE(resize && std::holds_alternative<Resize>(*resize));
+  EXPECT_EQ(std::get<Resize>(*resize).width_px, 1280);
+  EXPECT_EQ(std::get<Resize>(*resize).height_px, 899.5);
+
   auto closed = parse_page_message(R"j({"type":"message_box_closed","box":3})j");
   ASSERT_TRUE(closed && std::holds_alternative<MessageBoxClosed>(*closed));
 
@@ -64,6 +69,9 @@ TEST(PageMessageTest, DropsWhatIsNotAMessageOfThePage) {
       R"j({"type":"hello","address":"x","width":-1,"height":10})j",
       R"j({"type":"hello","address":7,"width":1,"height":1})j",
       R"j({"type":"ack","batch":"1"})j",
+      R"j({"type":"resize","width":800})j",
+      R"j({"type":"resize","width":800,"height":1e9})j",
+      R"j({"type":"resize","width":"800","height":600})j",
       R"j({"type":"event","doc":"d","kind":"drag","control":"X"})j",
       R"j({"type":"event","doc":"d","kind":"scroll","control":"VScroll1"})j",
       R"j({"type":"event","doc":"d","kind":"scroll","control":"VScroll1","value":1.5})j",

@@ -119,5 +119,71 @@ TEST_F(ArrangementTest, ScrollingMovesTheMainViewToTheNegatedValue) {
   EXPECT_EQ(main.left(), 0);
 }
 
+// The client area changing size after the view was drawn: the bars are arranged for the new
+// size, a value past the new range is pulled back (moving the view with it), and every other
+// stored position stays.
+TEST_F(ArrangementTest, ANewClientSizeArrangesTheBarsAgain) {
+  site.set_client_size(6000, 4500);
+  repo.add_window(1, 501, 0, 600, 0, 1000);  // 15000 x 9000 twips
+  repo.add_control(501, 0, 30, 40, 10, 60, "Name");
+  view_form(1);
+  auto& h = control_as<forms::ScrollBar>("HScroll1");
+  auto& v = control_as<forms::ScrollBar>("VScroll1");
+  auto& main = control("Picture1(0)");
+  const forms::Control& label = control("Label1(1)");
+  float label_left = label.left(), label_top = label.top();
+  ASSERT_EQ(h.max(), 9255);
+  h.set_value(9000);
+  ASSERT_EQ(main.left(), -9000);
+
+  struct Step {
+    float width, height;
+    float h_top, v_left;
+    int16_t h_max, v_max, h_value;
+  } steps[] = {
+      {12000, 6000, 5745, 11745, 3255, 3255, 3255},   // both bars stay, the range shrinks
+      {24000, 18000, 18000, 24000, -9000, -9000, 0},  // both out of sight, back to the start
+      {6000, 4500, 4245, 5745, 9255, 4755, 0},        // both back in sight
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.width);
+    site.set_client_size(s.width, s.height);
+    ASSERT_EQ(harness().document_object().client_area_changed(), platform::component::kOk);
+    EXPECT_EQ(h.top(), s.h_top);
+    EXPECT_EQ(v.left(), s.v_left);
+    EXPECT_EQ(h.width(), s.width);
+    EXPECT_EQ(h.max(), s.h_max);
+    EXPECT_EQ(v.max(), s.v_max);
+    EXPECT_EQ(h.value(), s.h_value);
+    EXPECT_EQ(main.left(), -s.h_value);
+    EXPECT_EQ(label.left(), label_left);
+    EXPECT_EQ(label.top(), label_top);
+    EXPECT_EQ(main.width(), 15000);
+  }
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(ArrangementTest, ANewClientSizeBeforeAnyViewChangesNothing) {
+  site.set_client_size(6000, 4500);
+  auto& h = control_as<forms::ScrollBar>("HScroll1");
+  float top = h.top();
+  EXPECT_EQ(harness().document_object().client_area_changed(), platform::component::kOk);
+  EXPECT_EQ(h.top(), top);
+  EXPECT_FALSE(h.visible());
+}
+
+// A client area so small that the range overflows: the failure goes back to the host with its
+// description, and no message box is shown for it.
+TEST_F(ArrangementTest, ANewClientSizeThatOverflowsTheRangeIsReported) {
+  repo.add_window(1, 501, 0, 200, 0, 2184);
+  view_form(1);
+  site.set_client_size(200, 200);
+  EXPECT_FALSE(platform::component::succeeded(harness().document_object().client_area_changed()));
+  std::string description;
+  harness().document_object().last_error_description(&description);
+  EXPECT_EQ(description, "Overflow");
+  EXPECT_TRUE(boxes().empty());
+}
+
 }  // namespace
 }  // namespace lumara::testing
