@@ -40,6 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (e16 == 0 && e32 != 0) __builtin_trap();
   }
 
+  // With few digits a text lies either on a half or far from it, and its nearest double then
+  // rounds as its digits do: the two ways of rounding must agree.
+  if (number) {
+    size_t mantissa_digits = 0;
+    for (char c : text) {
+      if (c == 'e' || c == 'E') break;
+      if (c >= '0' && c <= '9') ++mantissa_digits;
+    }
+    if (mantissa_digits <= 15) {
+      int by_digits = error_of([](const Value& x) { return to_int32(x); }, Value{text});
+      int by_double = error_of([](const Value& x) { return to_int32(x); }, Value{*number});
+      if (by_digits != by_double) __builtin_trap();
+      if (by_digits == 0 && to_int32(Value{text}) != to_int32(Value{*number})) __builtin_trap();
+    }
+  }
+
   if (number && std::isfinite(*number)) {
     // The shortest text of a number reads back as the same number.
     std::string shortest = number_text(*number);

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <variant>
 
 #include "cli/component_loading.h"
 #include "cli/log_setup.h"
@@ -79,17 +81,39 @@ void write_text(const std::string& out, const std::string& text) {
   if (!file) throw std::runtime_error("cannot write " + out);
 }
 
-// 4 when a run-time error escaped a handler, 3 when a message box was shown, else 0.
+// 4 when a run-time error escaped a handler, 3 when a message box was shown, else 0 (2, for a
+// scripted event that its control refuses, is decided while the events run).
 int exit_status(const ::host::headless::HeadlessHost& host) {
   if (!host.unhandled().empty()) return kExitUnhandledError;
   if (!host.site().message_boxes().empty()) return kExitMessageBox;
   return kExitOk;
 }
 
+// Runs one scripted event. A scroll or tab value that the control would refuse is not applied
+// at all: that is the script's mistake, not the document's, so the reason comes back instead.
+std::optional<std::string> run_event(::host::headless::HeadlessHost& host,
+                                     const ::host::headless::ScriptedEvent& scripted,
+                                     const std::string& text) {
+  if (const auto* call = std::get_if<::host::headless::ViewFormCall>(&scripted)) {
+    host.call(*call);
+    return std::nullopt;
+  }
+  const auto& event = std::get<UserEvent>(scripted);
+  std::optional<::host::headless::ValueRange> range =
+      ::host::headless::accepted_values(host.site().tree(), event);
+  if (range && !range->contains(event.value)) {
+    return "event \"" + ::host::headless::shown_event_text(text) +
+           "\" was not applied: " + event.control + " takes " + std::to_string(range->low) +
+           " to " + std::to_string(range->high);
+  }
+  host.fire(event);
+  return std::nullopt;
+}
+
 int run_render(const RenderOptions& options, const Context& context) {
   platform::settings::Settings settings;
   ::host::headless::HeadlessSiteOptions site;
-  std::vector<UserEvent> events;
+  std::vector<::host::headless::ScriptedEvent> events;
   try {
     settings = load_cli_settings(options.settings_file);
     set_up_logging(settings.log, "render");
@@ -112,7 +136,12 @@ int run_render(const RenderOptions& options, const Context& context) {
     lumara::host::ComponentLibrary library = load_component(context);
     ::host::headless::HeadlessHost host(library, site, settings);
     host.show();
-    for (const UserEvent& event : events) host.fire(event);
+    for (size_t i = 0; i < events.size(); ++i) {
+      if (std::optional<std::string> refusal = run_event(host, events[i], options.events[i])) {
+        std::cerr << "lumara render: " << *refusal << '\n';
+        return kExitUsage;
+      }
+    }
     nlohmann::json dump = host.dump();
     if (options.format == "json") {
       write_text(options.out, dump.dump(2));
@@ -152,8 +181,17 @@ void add_render_command(CLI::App& app, Context& context) {
   render
       ->add_option("--event", options->events,
                    "Scripted event, repeatable, run in order after start-up: \"click NAME\", "
-                   "\"type NAME TEXT\", \"scroll NAME VALUE\", \"tab NAME INDEX\"")
+                   "\"type NAME TEXT\", \"scroll NAME VALUE\", \"tab NAME INDEX\", or a "
+                   "page script's call \"view_form OBJID|RC|USER|PASSWORD|TYPE|SERVER|DB\" "
+                   "(through the document's dispatch interface). A scroll or tab value outside "
+                   "what the control takes at that moment (0 to the bar's Max, 0 to the number "
+                   "of tabs - 1) is not applied: the command stops with status 2 and one line "
+                   "naming the event and the range")
       ->allow_extra_args(false);
+  render->footer(
+      "Exit status: 0 drawn without a message box; 1 the component or the output failed; 2 a "
+      "usage or settings error, or a scripted event that its control refuses (nothing of it is "
+      "applied); 3 a message box was shown; 4 a run-time error escaped a handler.");
   render->callback([options, &context, launch, address] {
     if (launch->count() == 0 && address->count() == 0) {
       throw CLI::RequiredError("--launch or --address");

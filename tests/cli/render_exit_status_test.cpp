@@ -7,11 +7,26 @@
 namespace lumara::testing {
 namespace {
 
+// The main view (1500 twips high) is far smaller than a client area 40000 twips high, so
+// VScroll1's range is -32768..0; the scroll handler moves the view to minus the value, and
+// minus -32768 overflows 16 bits inside the handler.
+const std::vector<std::string> kTallClient = {"--client-size", "12000x40000", "--launch",
+                                              "1|0|u||oracle|repo|"};
+
 class RenderExitStatusTest : public RenderFixture {
  protected:
   RenderExitStatusTest() {
     repo.add_window(1, 1001, 0, 100, 0, 200, "Small");
     repo.add_control(1001, 0, 10, 30, 10, 110, "Name");
+  }
+
+  CliResult render_with_events(std::vector<std::string> args,
+                               const std::vector<std::string>& events) {
+    for (const std::string& e : events) {
+      args.push_back("--event");
+      args.push_back(e);
+    }
+    return render(args);
   }
 };
 
@@ -27,10 +42,7 @@ TEST_F(RenderExitStatusTest, ThreeWhenAMessageBoxWasShown) {
 }
 
 TEST_F(RenderExitStatusTest, FourWhenARunTimeErrorEscapedAHandlerAndTheDocumentGoesOn) {
-  // The main view is smaller than the client area, so VScroll1's range is Max..0 with Max < 0:
-  // a value of 32000 is refused inside the event, a value of -30 then scrolls normally.
-  CliResult r =
-      render_launch("1|0|u||oracle|repo|", {"scroll VScroll1 32000", "scroll VScroll1 -30"});
+  CliResult r = render_with_events(kTallClient, {"scroll VScroll1 -32768", "scroll VScroll1 -30"});
   EXPECT_EQ(r.exit_code, 4) << r.err;
   nlohmann::json dump = r.json();
   ASSERT_EQ(dump.at("unhandled").size(), 1u);
@@ -52,7 +64,7 @@ TEST_F(RenderExitStatusTest, FourWhenTheStartUpHandlerFails) {
 TEST_F(RenderExitStatusTest, FourWinsOverThree) {
   // The first tab's window is missing: its page reports that in a box while the view is drawn.
   repo.add_control(1001, 5, 40, 90, 10, 190, "Missing", "TAB_D_MISSING", "", 9);
-  CliResult r = render_launch("1|0|u||oracle|repo|", {"scroll VScroll1 32000"});
+  CliResult r = render_with_events(kTallClient, {"scroll VScroll1 -32768"});
   EXPECT_EQ(r.exit_code, 4) << r.err;
   nlohmann::json dump = r.json();
   EXPECT_EQ(dump.at("message_boxes"),

@@ -73,6 +73,26 @@ bool HeadlessHost::fire(const lumara::UserEvent& event) {
   return true;
 }
 
+void HeadlessHost::call(const ViewFormCall& call) {
+  lumara::host::ComPtr<pc::IDispatch> dispatch = document_.as<pc::IDispatch>();
+  if (!dispatch) {
+    record_escaped_error("view_form", "the document has no dispatch interface");
+    return;
+  }
+  std::vector<pc::Variant> args{call.form_objid, call.rc_objid,  call.user_name, call.password,
+                                call.db_type,    call.db_server, call.db_name};
+  pc::Variant result;
+  pc::ExcepInfo excep;
+  pc::HResult hr = dispatch->invoke(lumara::kDispViewForm, args, &result, &excep);
+  // Only the method's name and the error's description are reported: never the arguments,
+  // which hold the password.
+  if (!pc::succeeded(hr)) {
+    record_escaped_error("view_form", excep.description.empty()
+                                          ? "the call failed with code " + std::to_string(hr)
+                                          : excep.description);
+  }
+}
+
 // The document stays alive; the error is only logged and listed, as a host drops it.
 void HeadlessHost::record_escaped_error(const std::string& handler, std::string description) {
   headless_log().error("a run-time error escaped the {} handler: {}", handler, description);

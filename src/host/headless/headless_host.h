@@ -9,6 +9,7 @@
 
 #include "host/component/component_library.h"
 #include "host/headless/headless_site.h"
+#include "host/headless/scripted_event.h"
 
 namespace host::headless {
 
@@ -26,6 +27,8 @@ class HeadlessHost {
   // Delivers one user event. Returns false when the document dropped it (no such control, or
   // one that does not take the event).
   bool fire(const lumara::UserEvent& event);
+  // Calls the document's view_form through its dispatch interface, as a page script does.
+  void call(const ViewFormCall& call);
 
   // Descriptions of the run-time errors that escaped a handler, in order.
   const std::vector<std::string>& unhandled() const { return unhandled_; }

@@ -24,6 +24,17 @@ bool assign_integer(std::string_view text, runtime::Value& into) {
   return true;
 }
 
+// A number text keeps its digits, so that rounding it to an integer is exact.
+bool assign_decimal(std::string_view text, runtime::Value& into) {
+  if (!runtime::parse_number(text)) return false;
+  if (auto* d = std::get_if<runtime::Decimal>(&into)) {
+    d->text.assign(text);
+  } else {
+    into = runtime::Decimal{std::string(text)};
+  }
+  return true;
+}
+
 bool assign_floating(std::string_view text, runtime::Value& into) {
   auto d = runtime::parse_number(text);
   if (!d) return false;
@@ -56,20 +67,13 @@ ColumnKind column_kind(SQLSMALLINT sql_type) {
 void assign_column_value(ColumnKind kind, std::string_view text, runtime::Value& into) {
   switch (kind) {
     case ColumnKind::kInteger:
-      if (assign_integer(text, into) || assign_floating(text, into)) return;
+      if (assign_integer(text, into) || assign_decimal(text, into)) return;
       break;
     case ColumnKind::kFloating:
       if (assign_floating(text, into)) return;
       break;
     case ColumnKind::kDecimal:
-      if (runtime::parse_number(text)) {
-        if (auto* d = std::get_if<runtime::Decimal>(&into)) {
-          d->text.assign(text);
-        } else {
-          into = runtime::Decimal{std::string(text)};
-        }
-        return;
-      }
+      if (assign_decimal(text, into)) return;
       break;
     case ColumnKind::kText:
       break;

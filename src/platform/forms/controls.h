@@ -125,7 +125,8 @@ class TabControl : public Control {
   const std::vector<std::string>& captions() const { return captions_; }
 
   // Growing the number of tabs keeps existing captions and names new ones "Tab k"; fewer
-  // than 1 is refused; the current tab is kept within range.
+  // than 1 is refused; a current tab beyond the new count moves to the last tab, raising no
+  // click.
   void set_tabs(int16_t n);
   void set_tabs_per_row(int16_t n);  // at least 1
   // 0 .. tabs-1, else refused. A different value raises on_click(index, previous) at once.
@@ -136,7 +137,6 @@ class TabControl : public Control {
   void set_property(int dispid, const runtime::Value& v);
   runtime::Value get_property(int dispid) const;
 
-  // Also raised when fewer tabs move the current tab back into range.
   std::function<void(int16_t index, int16_t previous_tab)> on_click;
   nlohmann::json properties() const override;
   std::unique_ptr<Control> clone() const override;

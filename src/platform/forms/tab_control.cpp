@@ -22,10 +22,10 @@ void TabControl::set_tabs(int16_t n) {
   emit("Tabs", n);
   emit("TabCaptions", captions_);
   if (tab_ < n) return;
-  int16_t previous = tab_;
+  // The current tab is gone: the strip moves to its last tab. A change of the count is no
+  // selection by the user, so no click is raised.
   tab_ = static_cast<int16_t>(n - 1);
   emit("Tab", tab_);
-  if (on_click) on_click(index().value_or(0), previous);
 }
 
 void TabControl::set_tabs_per_row(int16_t n) {

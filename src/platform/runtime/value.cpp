@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
+#include "platform/runtime/decimal_number.h"
 #include "platform/runtime/rounding.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -34,77 +36,18 @@ std::string to_text_not_null(const Value& v) {
   return to_text(v);
 }
 
-namespace {
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-// The power of ten of a valid decimal number's leading digit, roughly: above 0 for numbers of
-// at least 1, at most 0 below. Only its sign is used, for numbers a double cannot hold.
-long decimal_magnitude(std::string_view t) {
-  size_t i = (t.front() == '+' || t.front() == '-') ? 1 : 0;
-  long magnitude = 0;
-  bool seen_digit = false;
-  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-    if (t[i] != '0') seen_digit = true;
-    if (seen_digit) ++magnitude;
-  }
-  if (i < t.size() && t[i] == '.') {
-    for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9' && !seen_digit; ++i) {
-      if (t[i] != '0') seen_digit = true;
-      if (!seen_digit) --magnitude;
-    }
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-  }
-  long exponent = 0;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    bool negative = i < t.size() && t[i] == '-';
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    for (; i < t.size(); ++i) {
-      if (exponent < 1000000) exponent = exponent * 10 + (t[i] - '0');
-    }
-    if (negative) exponent = -exponent;
-  }
-  return magnitude + exponent;
-}
-
-}  // namespace
-
 std::optional<double> parse_number(std::string_view text) {
-  size_t b = 0;
-  size_t e = text.size();
-  while (b < e && is_blank(text[b])) ++b;
-  while (e > b && is_blank(text[e - 1])) --e;
-  std::string_view t = text.substr(b, e - b);
-  if (t.empty()) return std::nullopt;
-  // Validate the shape ourselves: from_chars accepts "inf"/"nan" and hex forms we refuse.
-  size_t i = 0;
-  if (t[i] == '+' || t[i] == '-') ++i;
-  size_t digits = 0;
-  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    size_t exp_digits = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++exp_digits;
-    if (exp_digits == 0) return std::nullopt;
-  }
-  if (i != t.size()) return std::nullopt;
-  std::string_view body = t;
-  if (body.front() == '+') body.remove_prefix(1);
+  std::optional<DecimalNumber> n = read_decimal_number(text);
+  if (!n) return std::nullopt;
+  // The shape is checked above: from_chars alone would also take "inf", "nan" and hex forms.
   double out = 0;
-  auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), out);
+  auto [ptr, ec] = std::from_chars(n->body.data(), n->body.data() + n->body.size(), out);
   if (ec == std::errc::result_out_of_range) {
     // Too large reads as infinity (an overflow once converted); too small as zero.
-    double sign = body.front() == '-' ? -1.0 : 1.0;
-    return decimal_magnitude(body) > 0 ? std::copysign(HUGE_VAL, sign) : std::copysign(0.0, sign);
+    double sign = n->negative ? -1.0 : 1.0;
+    return at_least_one(*n) ? std::copysign(HUGE_VAL, sign) : std::copysign(0.0, sign);
   }
-  if (ec != std::errc() || ptr != body.data() + body.size()) return std::nullopt;
+  if (ec != std::errc() || ptr != n->body.data() + n->body.size()) return std::nullopt;
   return out;
 }
 
@@ -127,20 +70,45 @@ double to_double(const Value& v) {
   return std::visit(Visitor{}, v);
 }
 
-int16_t to_int16(const Value& v) {
+namespace {
+
+// A number text rounded on its digits; a text that is no number is a type mismatch.
+int64_t rounded_text(std::string_view text) {
+  std::optional<DecimalNumber> n = read_decimal_number(text);
+  if (!n) raise_type_mismatch();
+  return round_half_even(*n);
+}
+
+template <typename Int>
+Int to_integer(const Value& v) {
+  int64_t whole = 0;
   if (const auto* i = std::get_if<int64_t>(&v)) {
-    if (*i < -32768 || *i > 32767) raise_overflow();
-    return static_cast<int16_t>(*i);
+    whole = *i;
+  } else if (const auto* d = std::get_if<Decimal>(&v)) {
+    whole = rounded_text(d->text);
+  } else if (const auto* s = std::get_if<std::string>(&v)) {
+    whole = rounded_text(*s);
+  } else if (const auto* f = std::get_if<double>(&v)) {
+    if constexpr (sizeof(Int) == 2)
+      return round_to_int16(*f);
+    else
+      return round_to_int32(*f);
+  } else {
+    raise_invalid_use_of_null();
   }
-  return round_to_int16(to_double(v));
+  if (whole < std::numeric_limits<Int>::min() || whole > std::numeric_limits<Int>::max())
+    raise_overflow();
+  return static_cast<Int>(whole);
+}
+
+}  // namespace
+
+int16_t to_int16(const Value& v) {
+  return to_integer<int16_t>(v);
 }
 
 int32_t to_int32(const Value& v) {
-  if (const auto* i = std::get_if<int64_t>(&v)) {
-    if (*i < INT32_MIN || *i > INT32_MAX) raise_overflow();
-    return static_cast<int32_t>(*i);
-  }
-  return round_to_int32(to_double(v));
+  return to_integer<int32_t>(v);
 }
 
 }  // namespace platform::runtime

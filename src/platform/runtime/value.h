@@ -31,14 +31,16 @@ std::string to_text(const Value& v);
 // Plain text conversion: as to_text, but a null raises "Invalid use of Null".
 std::string to_text_not_null(const Value& v);
 
-// Numeric conversions: rounding half to even; out of range -> Overflow; a text that is no
-// decimal number -> Type mismatch; null -> Invalid use of Null.
+// Numeric conversions: rounding half to even, for decimals and texts on their written digits;
+// out of range -> Overflow; a text that is no decimal number -> Type mismatch; null -> Invalid
+// use of Null.
 int16_t to_int16(const Value& v);
 int32_t to_int32(const Value& v);
 double to_double(const Value& v);
 
-// A text read as a number: trimmed, an optional sign, digits with an optional decimal point
-// and an optional exponent. Returns nothing when the text is no number.
+// A text read as a number (the shape of read_decimal_number: trimmed of blanks, tabs and line
+// breaks, an optional sign, ASCII digits with an optional decimal point and an optional
+// exponent), as the nearest double. Returns nothing when the text is no number.
 std::optional<double> parse_number(std::string_view text);
 
 // Shortest decimal text that reads back as the same double (integers without a point).

@@ -119,9 +119,9 @@ std::string text_column(const ControlRow& row, int column) {
   return "";
 }
 
-void check_control_cases(Repository& repo, bool texts_in_numbers) {
+void check_control_cases(Repository& repo, const std::vector<ControlCase>& cases) {
   int window = 1000;
-  for (const ControlCase& c : control_cases(texts_in_numbers)) {
+  for (const ControlCase& c : cases) {
     std::vector<SqlValue> values = {1, 2, 3, 4, "t", 5, "n", "v", 0, 6};
     values[c.column] = c.stored;
     ++window;
@@ -130,7 +130,7 @@ void check_control_cases(Repository& repo, bool texts_in_numbers) {
   }
   RepositoryReader reader(repo);
   window = 1000;
-  for (const ControlCase& c : control_cases(texts_in_numbers)) {
+  for (const ControlCase& c : cases) {
     SCOPED_TRACE(c.what);
     ControlRow row;
     int error = reader.read_first(controls_query(++window), [&](platform::data::Recordset& rs) {
@@ -148,12 +148,36 @@ void check_control_cases(Repository& repo, bool texts_in_numbers) {
 
 TEST(ControlRowTest, ConversionsOfEachColumnOnSqlite) {
   lumara::testing::RepoFixture repo;
-  check_control_cases(repo, true);
+  check_control_cases(repo, control_cases(true));
 }
 
 TEST(ControlRowTest, ConversionsOfEachColumnOnPostgresql) {
   lumara::testing::PgRepoFixture repo;
-  check_control_cases(repo, false);
+  check_control_cases(repo, control_cases(false));
+}
+
+// PostgreSQL's numeric keeps every digit, and the driver hands it over as decimal text: the
+// half is decided on those digits, where the nearest double would decide otherwise.
+TEST(ControlRowTest, ExactNumericsNearAHalfRoundOnTheirDigitsOnPostgresql) {
+  lumara::testing::PgRepoFixture repo;
+  const std::vector<ControlCase> cases = {
+      {"just above a half", 0, "2.50000000000000001", 0, 3, ""},
+      {"just below a half", 0, "3.49999999999999999", 0, 3, ""},
+      {"negative just beyond a half", 0, "-2.50000000000000001", 0, -3, ""},
+      {"a half with trailing zeros", 2, "12.50000000000000000000", 0, 12, ""},
+      {"a far digit decides", 3, "0.50000000000000000000000000000001", 0, 1, ""},
+      {"a tie goes to even", 1, "3.5", 0, 4, ""},
+      {"16-bit maximum from below", 0, "32767.49999999999999999", 0, 32767, ""},
+      {"16-bit maximum plus a half", 0, "32767.5", rt::kOverflow, 0, ""},
+      {"16-bit minimum minus a half", 0, "-32768.5", 0, -32768, ""},
+      {"just beyond the 16-bit minimum", 0, "-32768.50000000000000001", rt::kOverflow, 0, ""},
+      {"32-bit id just above a half", 9, "268436304.50000000000000001", 0, 268436305, ""},
+      {"32-bit maximum from below", 5, "2147483647.49999999999999999", 0, 2147483647, ""},
+      {"32-bit maximum plus a half", 5, "2147483647.5", rt::kOverflow, 0, ""},
+      {"32-bit minimum minus a half", 9, "-2147483648.5", 0, INT32_MIN, ""},
+      {"just beyond the 32-bit minimum", 9, "-2147483648.50000000000000001", rt::kOverflow, 0, ""},
+  };
+  check_control_cases(repo, cases);
 }
 
 TEST(ControlRowTest, ReadsEveryColumnInOrder) {

@@ -115,6 +115,15 @@ TEST_F(LaunchTest, AddressesDecideWhatIsDrawn) {
       {"first item empty", base + "?p=|0|u||oracle|srv|", std::nullopt},
       {"second item empty", base + "?p=1||u||oracle|srv|", std::nullopt},
       {"first item beyond 32 bits", base + "?p=9999999999|0|u||oracle|srv|", std::nullopt},
+      // The items read as numbers do: trimmed, with an exponent, rounded on their digits.
+      {"items with an exponent and blanks",
+       base + "?p=1e1|\t7 |u||oracle|srv|",
+       {{10, 7, "u", "", "oracle", "srv", ""}}},
+      {"first item just above a half",
+       base + "?p=2.50000000000000001|0|u||oracle|srv|",
+       {{3, 0, "u", "", "oracle", "srv", ""}}},
+      {"first item in full-width digits", base + "?p=\xef\xbc\x91|0|u||oracle|srv|", std::nullopt},
+      {"second item in hex", base + "?p=1|0x1|u||oracle|srv|", std::nullopt},
   };
   for (const AddressCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,8 +184,13 @@ TEST_F(LaunchTest, EitherTestButtonHidesThePanelAndDrawsWithTheTestLogin) {
   login.password = "pw-from-settings";
   login.server = "srv";
   const PanelCase cases[] = {
-      {"Command0", "", 268436304},       {"Command3", "", 268436304},     {"Command3", "12", 12},
-      {"Command0", "abc", std::nullopt}, {"Command0", " ", std::nullopt},
+      {"Command0", "", 268436304},
+      {"Command3", "", 268436304},
+      {"Command3", "12", 12},
+      {"Command0", "abc", std::nullopt},
+      {"Command0", " ", std::nullopt},
+      {"Command3", "\t1e1\r\n", 10},
+      {"Command3", "\xef\xbc\x91\xef\xbc\x92", std::nullopt},
   };
   for (const PanelCase& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " with \"" + c.typed + "\"");

@@ -33,8 +33,10 @@ TEST(AssignColumnValue, ConvertsByKindAndKeepsWhatIsNoNumber) {
   } cases[] = {
       {ColumnKind::kInteger, "42", Value{int64_t{42}}},
       {ColumnKind::kInteger, "-9223372036854775808", Value{INT64_MIN}},
-      {ColumnKind::kInteger, "99999999999999999999", Value{1e20}},
-      {ColumnKind::kInteger, "12.5", Value{12.5}},
+      // What is no 64-bit integer keeps its digits, so that rounding it stays exact.
+      {ColumnKind::kInteger, "99999999999999999999", Value{Decimal{"99999999999999999999"}}},
+      {ColumnKind::kInteger, "12.5", Value{Decimal{"12.5"}}},
+      {ColumnKind::kInteger, "2.50000000000000001", Value{Decimal{"2.50000000000000001"}}},
       {ColumnKind::kInteger, "abc", Value{std::string("abc")}},
       {ColumnKind::kInteger, "", Value{std::string()}},
       {ColumnKind::kFloating, "0.1", Value{0.1}},

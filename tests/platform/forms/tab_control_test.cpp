@@ -83,8 +83,9 @@ TEST_F(TabFixture, GrowingKeepsCaptionsAndShrinkingDropsFromTheEnd) {
   tab.set_tabs(4);
   EXPECT_EQ(tab.captions(), (std::vector<std::string>{"Kept", "Tab 1", "Tab 2", "Tab 3"}));
   EXPECT_EQ(tab.tab(), 0);
-  // The change of the current tab while shrinking was a change of selection like any other.
-  EXPECT_EQ(clicks, (std::vector<std::pair<int16_t, int16_t>>{{0, 0}, {0, 1}}));
+  // Only the selection of tab 1 raised a click: the move to the last tab while shrinking
+  // did not.
+  EXPECT_EQ(clicks, (std::vector<std::pair<int16_t, int16_t>>{{0, 0}}));
 }
 
 TEST_F(TabFixture, ClickIsRaisedAtOnceWithThePreviousTabAndOnlyOnAChange) {
