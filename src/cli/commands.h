@@ -37,6 +37,7 @@ void add_serve_command(CLI::App& app, Context& context);
 void add_registration_commands(CLI::App& app, Context& context);  // register, unregister
 void add_repo_command(CLI::App& app, Context& context);
 void add_check_settings_command(CLI::App& app, Context& context);
+void add_check_command(CLI::App& app, Context& context);
 // Prints the component's version block lines (`lumara --version`); returns the exit status.
 int print_version(const Context& context);
 

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   add_registration_commands(app, context);
   add_repo_command(app, context);
   add_check_settings_command(app, context);
+  add_check_command(app, context);
 
   try {
     app.parse(argc, argv);
@@ -66,8 +67,8 @@ int main(int argc, char** argv) {
 
   if (show_version) return print_version(context);
   if (app.get_subcommands().empty()) {
-    std::cerr << "lumara: a subcommand is required (render, serve, check-settings, register, "
-                 "unregister, repo)\n";
+    std::cerr << "lumara: a subcommand is required (render, check, serve, check-settings, "
+                 "register, unregister, repo)\n";
     return kExitUsage;
   }
   return context.exit_code;

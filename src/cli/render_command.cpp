@@ -11,6 +11,8 @@
 
 #include "cli/component_loading.h"
 #include "cli/log_setup.h"
+#include "cli/render_all.h"
+#include "cli/repository_run.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/scripted_event.h"
 
@@ -28,6 +30,8 @@ struct RenderOptions {
   std::string launch;
   std::string address;
   std::vector<std::string> events;
+  bool all = false;
+  RepositoryRunOptions run;  // with --all
 };
 
 struct UsageError : std::invalid_argument {
@@ -188,11 +192,22 @@ void add_render_command(CLI::App& app, Context& context) {
                    "of tabs - 1) is not applied: the command stops with status 2 and one line "
                    "naming the event and the range")
       ->allow_extra_args(false);
+  CLI::Option* all = render->add_flag(
+      "--all", options->all,
+      "Draw every window of --source (--format png or html) into the folder --out, with an "
+      "index.html");
+  add_repository_run_options(*render, options->run);
+  all->excludes(launch)->excludes(address);
   render->footer(
       "Exit status: 0 drawn without a message box; 1 the component or the output failed; 2 a "
       "usage or settings error, or a scripted event that its control refuses (nothing of it is "
       "applied); 3 a message box was shown; 4 a run-time error escaped a handler.");
   render->callback([options, &context, launch, address] {
+    if (options->all) {
+      options->run.settings_file = options->settings_file;
+      context.exit_code = run_render_all({options->run, options->format, options->out}, context);
+      return;
+    }
     if (launch->count() == 0 && address->count() == 0) {
       throw CLI::RequiredError("--launch or --address");
     }

@@ -1,6 +1,7 @@
 #include "host/web/http_routes.h"
 
 #include "host/web/cache_validators.h"
+#include "host/web/catalog_routes.h"
 #include "host/web/static_files.h"
 
 namespace host::web {
@@ -102,6 +103,7 @@ HttpResponse respond(ServerState& state, const HttpRequest& request) {
       moved.set(http::field::location, "/form");
       return moved;
     }
+    if (is_catalog_target(target)) return catalog_response(state, request);
     if (is_document_page(target)) {
       return document_page(request, state.web_root / "index.html");
     }

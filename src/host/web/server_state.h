@@ -14,6 +14,10 @@
 #include "host/web/origin_policy.h"
 #include "platform/settings/settings.h"
 
+namespace host::catalog {
+class CatalogService;
+}  // namespace host::catalog
+
 namespace host::web {
 
 class DocumentRunner;
@@ -37,6 +41,8 @@ struct ServerState {
   DocumentLimits limits;
   Metrics metrics;
   size_t max_pending_output_bytes = 8 * 1024 * 1024;
+  // The catalogue of stored windows; null unless [catalog] enabled = true.
+  std::shared_ptr<host::catalog::CatalogService> catalog;
 
   // Every document that may still be running, so that stopping the server can cancel them.
   void remember(const std::shared_ptr<DocumentRunner>& runner);

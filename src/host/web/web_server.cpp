@@ -9,6 +9,7 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/strand.hpp>
 
+#include "host/catalog/catalog_service.h"
 #include "host/web/listener.h"
 #include "host/web/memory_return.h"
 #include "host/web/server_state.h"
@@ -46,6 +47,15 @@ WebServer::WebServer(WebServerOptions options) : impl_(std::make_unique<Impl>())
   auto state = std::make_shared<ServerState>(settings, routing, options.web_root,
                                              load_component_documents(options.component_path),
                                              OriginPolicy({}, options.listen_address, 0));
+
+  if (settings->catalog.enabled) {
+    try {
+      state->catalog = std::make_shared<host::catalog::CatalogService>(
+          *settings, options.component_path, options.web_root);
+    } catch (const std::invalid_argument& e) {
+      throw std::runtime_error(std::string("[catalog] sources: ") + e.what());
+    }
+  }
 
   // The origin policy names the bound port, so the listener comes first.
   net::ip::tcp::endpoint endpoint(address, options.listen_port);

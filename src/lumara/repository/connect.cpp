@@ -1,32 +1,17 @@
 #include "lumara/repository/connect.h"
 
-#include <cctype>
-
 #include "platform/data/connection_string.h"
 
 namespace lumara::repository {
 
 bool is_sql_server(const std::string& db_type) {
-  if (db_type.size() < 2) {
-    return false;
-  }
-  auto lower = [](char ch) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  };
-  return lower(db_type[0]) == 's' && lower(db_type[1]) == 'q';
+  return platform::data::selects_sql_server(db_type);
 }
 
 std::string build_connection_string(const std::string& user_name, const std::string& password,
                                     const std::string& db_type, const std::string& db_server,
                                     const std::string& db_name) {
-  using platform::data::quote_connection_value;
-  std::string login = "User Id=" + quote_connection_value(user_name) +
-                      ";Password=" + quote_connection_value(password);
-  if (is_sql_server(db_type)) {
-    return login + ";Provider=SQLOLEDB;server=" + quote_connection_value(db_server) +
-           ";Initial Catalog=" + quote_connection_value(db_name);
-  }
-  return login + ";Data Source=" + quote_connection_value(db_server) + ";Provider=MSDAORA";
+  return platform::data::ole_db_connection_string(user_name, password, db_type, db_server, db_name);
 }
 
 std::unique_ptr<platform::data::Connection> open_connection(

@@ -271,4 +271,23 @@ std::string mask_passwords_in_text(std::string_view text) {
   return out;
 }
 
+bool selects_sql_server(std::string_view db_type) {
+  auto lower = [](char ch) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  };
+  return db_type.size() >= 2 && lower(db_type[0]) == 's' && lower(db_type[1]) == 'q';
+}
+
+std::string ole_db_connection_string(std::string_view user_name, std::string_view password,
+                                     std::string_view db_type, std::string_view db_server,
+                                     std::string_view db_name) {
+  std::string login = "User Id=" + quote_connection_value(user_name) +
+                      ";Password=" + quote_connection_value(password);
+  if (selects_sql_server(db_type)) {
+    return login + ";Provider=SQLOLEDB;server=" + quote_connection_value(db_server) +
+           ";Initial Catalog=" + quote_connection_value(db_name);
+  }
+  return login + ";Data Source=" + quote_connection_value(db_server) + ";Provider=MSDAORA";
+}
+
 }  // namespace platform::data

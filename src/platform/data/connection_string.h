@@ -45,6 +45,16 @@ std::optional<std::string> find_connection_value(const ConnectionStringPairs& pa
 // Quotes an OLE-DB style value when it needs it; other values come back exactly as given.
 std::string quote_connection_value(std::string_view value);
 
+// "sq" (any letter case) as the first two characters of a database type selects SQL Server
+// (Provider=SQLOLEDB); anything else Oracle (Provider=MSDAORA).
+bool selects_sql_server(std::string_view db_type);
+
+// The OLE-DB style string for a login: each value quoted only when it needs it, so that none can
+// add or change keywords; the database name is part of it for SQL Server only.
+std::string ole_db_connection_string(std::string_view user_name, std::string_view password,
+                                     std::string_view db_type, std::string_view db_server,
+                                     std::string_view db_name);
+
 // Brace-quotes an ODBC value only when it needs it ("}" doubled).
 std::string odbc_brace_value(std::string_view value);
 

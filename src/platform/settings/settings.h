@@ -48,6 +48,18 @@ struct LogSettings {
   std::string format = "text";  // text, or json: one object a line
 };
 
+// The catalogue of stored windows in the web host (/catalog).
+struct CatalogSettings {
+  bool enabled = false;
+  std::vector<std::string> sources;  // data sources or servers of these settings
+  std::string user_name;             // the login that reads the repositories and opens windows
+  std::string password;              // from the variable named by password_env; never in a link
+  int refresh_seconds = 60;          // a listing is read again after this long
+  bool thumbnails = true;
+  int thumbnail_jobs = 2;       // thumbnails drawn at a time; further requests wait outside
+  int thumbnail_cache_mb = 64;  // memory the drawn thumbnails may take
+};
+
 struct Settings {
   std::optional<double> dpi;  // [screen] dpi
   TestPanelSettings test_panel;
@@ -58,6 +70,7 @@ struct Settings {
   std::string dir_list_directory;  // [dir_list] directory; empty: an empty list
   WebSettings web;
   LogSettings log;
+  CatalogSettings catalog;
 };
 
 // Reads a settings file. Only the data sources and servers it lists are reached unless it

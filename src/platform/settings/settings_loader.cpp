@@ -105,6 +105,27 @@ std::map<std::string, ProbeLogin> read_probe_logins(const SettingsReader& in,
   return out;
 }
 
+void read_catalog(const SettingsReader& in, CatalogSettings& catalog) {
+  set_if(in.flag("catalog", "enabled"), catalog.enabled);
+  set_if(in.texts("catalog", "sources"), catalog.sources);
+  set_if(in.text("catalog", "user_name"), catalog.user_name);
+  if (auto variable = in.text("catalog", "password_env")) {
+    if (variable->empty()) in.fail("catalog.password_env", "must name an environment variable");
+    if (const char* secret = std::getenv(variable->c_str())) catalog.password = secret;
+  }
+  constexpr int64_t kDay = 24 * 60 * 60;
+  if (auto v = in.integer("catalog", "refresh_seconds", 0, kDay)) {
+    catalog.refresh_seconds = static_cast<int>(*v);
+  }
+  set_if(in.flag("catalog", "thumbnails"), catalog.thumbnails);
+  if (auto v = in.integer("catalog", "thumbnail_jobs", 1, 64)) {
+    catalog.thumbnail_jobs = static_cast<int>(*v);
+  }
+  if (auto v = in.integer("catalog", "thumbnail_cache_mb", 1, 65536)) {
+    catalog.thumbnail_cache_mb = static_cast<int>(*v);
+  }
+}
+
 }  // namespace
 
 Settings parse_settings(std::string_view toml_text, const std::string& source_name) {
@@ -138,6 +159,7 @@ Settings parse_settings(std::string_view toml_text, const std::string& source_na
   set_if(in.text("dir_list", "directory"), settings.dir_list_directory);
   read_web(in, settings.web);
   read_log(in, settings.log);
+  read_catalog(in, settings.catalog);
   // Last: a key nothing above asked for is a mistake of the file's, not something to ignore.
   in.refuse_unknown_keys();
   return settings;

@@ -1,0 +1,89 @@
+#include "cli/repository_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "host/catalog/repository_windows.h"
+#include "platform/data/connection.h"
+
+namespace lumara::cli {
+
+namespace hc = ::host::catalog;
+
+namespace {
+constexpr int kConnectionTimeoutSeconds = 10;
+}  // namespace
+
+host::headless::HeadlessSiteOptions RepositoryRun::site_for(const hc::StoredWindow& window) const {
+  ::host::headless::HeadlessSiteOptions site;
+  site.address = "http://localhost/form?p=" + launch->launch_string(*window.launch_number());
+  site.twips_per_pixel = ::host::headless::twips_per_pixel_for_dpi(settings.dpi.value_or(96.0));
+  return site;
+}
+
+RepositoryRun open_repository_run(const RepositoryRunOptions& options) {
+  RepositoryRun run;
+  std::string password;
+  try {
+    run.settings = load_cli_settings(options.settings_file);
+    run.source = hc::find_source(run.settings.routing, options.source);
+    if (!options.password_env.empty()) {
+      const char* secret = std::getenv(options.password_env.c_str());
+      if (secret == nullptr) {
+        throw RunUsageError("--password-env " + options.password_env + ": the variable is not set");
+      }
+      password = secret;
+    }
+    std::string text = options.launch_template.empty()
+                           ? hc::LaunchTemplate::default_text(run.source)
+                           : options.launch_template;
+    run.launch.emplace(text, run.source, password);
+  } catch (const platform::settings::SettingsError& error) {
+    throw RunUsageError(error.what());
+  } catch (const RunUsageError&) {
+    throw;
+  } catch (const std::invalid_argument& error) {
+    throw RunUsageError(error.what());
+  }
+
+  platform::data::DataEnvironment environment;
+  environment.routing = run.settings.routing;
+  platform::data::Connection connection(environment);
+  connection.set_connection_string(run.launch->connection_string());
+  connection.set_connection_timeout(kConnectionTimeoutSeconds);
+  try {
+    connection.open();
+    run.windows = hc::read_windows(connection);
+  } catch (const std::exception& error) {
+    throw std::runtime_error("cannot read the windows of " + run.source.name + ": " + error.what());
+  }
+  return run;
+}
+
+void run_in_parallel(size_t count, int jobs, const std::function<void(size_t)>& work) {
+  size_t wanted = jobs > 0 ? static_cast<size_t>(jobs) : std::thread::hardware_concurrency();
+  size_t threads = std::clamp<size_t>(wanted, 1, std::max<size_t>(count, 1));
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t i = next++; i < count; i = next++) work(i);
+  };
+  std::vector<std::jthread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+}
+
+void add_repository_run_options(CLI::App& command, RepositoryRunOptions& options) {
+  command.add_option("--source", options.source,
+                     "The repository: a data source or server named in the settings");
+  command.add_option("--launch-template", options.launch_template,
+                     "Launch string with {window}, {source} and {password} (default "
+                     "\"{window}|0|||oracle|{source}|\", or sql for a server)");
+  command.add_option("--password-env", options.password_env,
+                     "Environment variable that holds the password {password} stands for");
+  command.add_option("--jobs", options.jobs, "Windows drawn at a time (default: processors)")
+      ->check(CLI::Range(1, 256));
+}
+
+}  // namespace lumara::cli
