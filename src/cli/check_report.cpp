@@ -133,11 +133,11 @@ std::string markup_text(std::string_view text) {
 
 std::string check_table(const std::vector<CheckedWindow>& windows, const std::string& source) {
   std::string out =
-      fmt::format("{:>10} {:>11}  {:<32} {:>8} {:>4} {:>5} {:>6} {:>8}  {}\n", "id", "objid",
+      fmt::format("{:>10} {:>11}  {:<40} {:>8} {:>4} {:>5} {:>6} {:>8}  {}\n", "id", "objid",
                   "title", "controls", "tabs", "boxes", "errors", "ms", "result");
   for (const CheckedWindow& w : windows) {
-    std::string title = shortened(printable_text(w.window.title), 32);
-    out += fmt::format("{:>10} {:>11}  {:<32} {:>8} {:>4} {:>5} {:>6} {:>8}  {}\n",
+    std::string title = shortened(printable_text(w.window.title), 40);
+    out += fmt::format("{:>10} {:>11}  {:<40} {:>8} {:>4} {:>5} {:>6} {:>8}  {}\n",
                        number_or_dash(w.window.id), number_or_dash(w.window.objid), title,
                        w.check.controls, w.check.tabs.size(), w.check.message_boxes.size(),
                        w.check.unhandled.size(), duration_ms(w.check.time), status_of(w));

@@ -83,6 +83,23 @@ TEST_F(DemoRepositoryTest, HistoryTabPointsToAMissingWindow) {
             nlohmann::json::array({"Error:Specified TAB Form not found"}));
 }
 
+// The bulk check draws every demo window and every tab: the History tab is the one failure.
+TEST_F(DemoRepositoryTest, CheckPrintsEveryWindowAndNamesOnlyTheHistoryTab) {
+  CliResult r = run_lumara(
+      {"check", "--settings", (dir_->path() / "demo.toml").string(), "--source", "demo"});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  for (const char* title : {"Customer search", "Customer - Address (international)", "Order entry",
+                            "Customer (compact)"}) {
+    EXPECT_NE(r.out.find(title), std::string::npos) << r.out;
+  }
+  EXPECT_NE(r.out.find("demo: 9 windows, 1 failed"), std::string::npos) << r.out;
+  size_t failed = r.out.find("FAIL");
+  ASSERT_NE(failed, std::string::npos) << r.out;
+  size_t row = r.out.rfind('\n', failed) + 1;
+  EXPECT_NE(r.out.substr(row, failed - row).find("268436310"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("message box: Error:Specified TAB Form not found"), std::string::npos);
+}
+
 TEST_F(DemoRepositoryTest, ContactsPageHasANestedStripAndOptionButtons) {
   nlohmann::json dump = render("10|0|demo||oracle|demo|", {"tab SSTab1(0) 2"}).json();
   const nlohmann::json& strip = control_of(dump, "SSTab2(0)").at("props");
