@@ -48,14 +48,14 @@ RepositoryRun open_repository_run(const RepositoryRunOptions& options) {
     throw RunUsageError(error.what());
   }
 
-  platform::data::DataEnvironment environment;
-  environment.routing = run.settings.routing;
-  platform::data::Connection connection(environment);
-  connection.set_connection_string(run.launch->connection_string());
-  connection.set_connection_timeout(kConnectionTimeoutSeconds);
+  run.environment = std::make_shared<platform::data::DataEnvironment>();
+  run.environment->routing = run.settings.routing;
+  run.connection = std::make_shared<platform::data::Connection>(*run.environment);
+  run.connection->set_connection_string(run.launch->connection_string());
+  run.connection->set_connection_timeout(kConnectionTimeoutSeconds);
   try {
-    connection.open();
-    run.windows = hc::read_windows(connection);
+    run.connection->open();
+    run.windows = hc::read_windows(*run.connection);
   } catch (const std::exception& error) {
     throw std::runtime_error("cannot read the windows of " + run.source.name + ": " + error.what());
   }

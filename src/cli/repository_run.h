@@ -4,6 +4,7 @@
 // jobs that draws them.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "host/catalog/launch_template.h"
 #include "host/catalog/stored_window.h"
 #include "host/headless/headless_site.h"
+#include "platform/data/connection.h"
 
 namespace lumara::cli {
 
@@ -33,6 +35,10 @@ struct RepositoryRun {
   ::host::catalog::RepositorySource source;
   std::optional<::host::catalog::LaunchTemplate> launch;
   std::vector<::host::catalog::StoredWindow> windows;
+  // The connection that read the windows stays open for the run: the driver manager then keeps
+  // the driver loaded instead of loading and resolving it again for every window's document.
+  std::shared_ptr<platform::data::DataEnvironment> environment;
+  std::shared_ptr<platform::data::Connection> connection;
 
   // The site a window's document gets: its launch address, the screen of the settings.
   ::host::headless::HeadlessSiteOptions site_for(const ::host::catalog::StoredWindow& window) const;
