@@ -172,6 +172,19 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"no_jobs", {"--jobs", "0"}}, UsageCase{"format", {"--format", "xml"}}),
     [](const auto& info) { return info.param.what; });
 
+TEST_F(CheckCommandTest, AWindowRowWithoutKeysFailsAndTheOthersAreStillDrawn) {
+  repo.add_window(nullptr, nullptr, 0, 100, 0, 100, "Keyless");
+  repo.add_window(9, 268436009, "top", 100, 0, 100, "Bad edge");
+  CliResult r = check({"--format", "json"});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  nlohmann::json report = r.json();
+  EXPECT_EQ(report.at("failed"), 2);
+  EXPECT_EQ(report.at("count"), 5);
+  EXPECT_EQ(window_of(report, 9).at("message_boxes"),
+            nlohmann::json::array({"Error Type mismatch"}));
+  EXPECT_TRUE(window_of(report, 1).at("drawn_in_full"));
+}
+
 TEST_F(CheckCommandTest, ARepositoryThatCannotBeReadIsNoSuccess) {
   repo.exec("drop table table_window_db");
   CliResult r = check();

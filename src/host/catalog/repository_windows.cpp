@@ -43,11 +43,11 @@ StoredWindow window_of(const Recordset& rows, int row) {
   auto left = read_int16(rows.field(4));
   auto right = read_int16(rows.field(5));
   w.title = rt::to_text(rows.field(6));
+  // Edges that do not read leave the size at 0; the window is still drawn, and the document
+  // reports the bad value itself.
   if (top && bottom && left && right) {
     w.width_px = *right - *left;
     w.height_px = *bottom - *top;
-  } else {
-    w.problem = "its edges do not read as 16-bit numbers";
   }
   if (!w.launch_number()) w.problem = "it has no id or objid that reads as a number";
   return w;

@@ -15,7 +15,7 @@ struct StoredWindow {
   std::string title;
   int width_px = 0;     // right_c - left_c, 0 when the edges do not read as numbers
   int height_px = 0;    // bottom_c - top_c
-  std::string problem;  // why the row cannot be drawn as it stands; empty when it can
+  std::string problem;  // why the row cannot be opened at all; empty when it can
   int controls = 0;     // control rows that point at the window
   int tab_pages = 0;    // of them, the tab rows of the main view
   int variants = 1;     // window rows that share the id (configuration variants)

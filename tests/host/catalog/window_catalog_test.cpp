@@ -65,7 +65,8 @@ TEST_F(WindowCatalogTest, CountsControlsTabsVariantsAndConfigurations) {
 
   // Below 100000 an objid would be read as an id: such a window is opened by its id.
   EXPECT_EQ(by_title.at("Small objid")->launch_number(), 40);
-  EXPECT_NE(by_title.at("Small objid")->problem, "") << "its top_c is no number";
+  EXPECT_EQ(by_title.at("Small objid")->problem, "") << "a bad edge is the document's to report";
+  EXPECT_EQ(by_title.at("Small objid")->width_px, 0);
   EXPECT_FALSE(by_title.at("No keys")->launch_number());
   EXPECT_NE(by_title.at("No keys")->problem, "");
 }
