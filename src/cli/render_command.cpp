@@ -15,6 +15,7 @@
 #include "cli/repository_run.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/scripted_event.h"
+#include "host/web/log_safety.h"
 
 namespace lumara::cli {
 
@@ -129,10 +130,10 @@ int run_render(const RenderOptions& options, const Context& context) {
       throw UsageError("--format png needs --out FILE");
     }
   } catch (const platform::settings::SettingsError& error) {
-    std::cerr << "lumara render: " << error.what() << '\n';
+    std::cerr << "lumara render: " << ::host::web::log_value(error.what()) << '\n';
     return kExitUsage;
   } catch (const std::invalid_argument& error) {
-    std::cerr << "lumara render: " << error.what() << '\n';
+    std::cerr << "lumara render: " << ::host::web::log_value(error.what()) << '\n';
     return kExitUsage;
   }
 
@@ -156,7 +157,7 @@ int run_render(const RenderOptions& options, const Context& context) {
     }
     return exit_status(host);
   } catch (const std::exception& error) {
-    std::cerr << "lumara render: " << error.what() << '\n';
+    std::cerr << "lumara render: " << ::host::web::log_value(error.what()) << '\n';
     return 1;
   }
 }

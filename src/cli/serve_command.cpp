@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/log_setup.h"
+#include "host/web/core_dumps.h"
 #include "host/web/snapshot_page.h"
 #include "host/web/web_server.h"
 #include "platform/settings/listen_address.h"
@@ -38,6 +39,13 @@ fs::path configured_web_root(const std::string& root, const std::string& setting
 }
 
 int serve(const Context& context, const ServeOptions& options) {
+  // Before the settings are read: they may hold the test panel's password.
+  try {
+    host::web::disable_core_dumps();
+  } catch (const std::exception& e) {
+    std::cerr << "lumara serve: " << e.what() << '\n';
+    return 1;
+  }
   host::web::WebServerOptions server;
   std::string settings_path = settings_file(options.settings);
   try {
