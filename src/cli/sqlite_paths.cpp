@@ -3,61 +3,52 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
-#include <vector>
+
+#include "platform/data/connection_string.h"
+#include "platform/data/driver_family.h"
 
 namespace lumara::cli {
 
 namespace {
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-std::string trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::vector<std::string> split_on_semicolons(const std::string& text) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (true) {
-    size_t end = text.find(';', start);
-    pieces.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) return pieces;
-    start = end + 1;
-  }
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 bool needs_anchoring(const std::string& path) {
-  return !path.empty() && path.front() != '/' && path.front() != '{' && path != ":memory:" &&
-         path.rfind("file:", 0) != 0;
+  return !path.empty() && path.front() != '/' && path != ":memory:" && path.rfind("file:", 0) != 0;
 }
 
 }  // namespace
 
 std::string anchor_sqlite_database(const std::string& odbc, const std::filesystem::path& folder) {
-  if (lower(odbc).find("sqlite") == std::string::npos) return odbc;
-  std::vector<std::string> pieces = split_on_semicolons(odbc);
-  for (std::string& piece : pieces) {
-    size_t equals = piece.find('=');
-    if (equals == std::string::npos || lower(trimmed(piece.substr(0, equals))) != "database") {
+  using platform::data::ConnectionStringDialect;
+  if (platform::data::driver_family_of(odbc) != platform::data::DriverFamily::kSqlite) {
+    return odbc;
+  }
+  // The pieces as the SQLite3 driver itself splits them, so the Database it will open is the
+  // one anchored, whatever braces or quotes the string holds.
+  std::string out;
+  size_t copied = 0;
+  for (const auto& token :
+       platform::data::tokenize_connection_string(odbc, ConnectionStringDialect::kSqliteDriver)) {
+    if (!token.has_equals || !equals_ignoring_case(token.key, "Database") ||
+        !needs_anchoring(token.value)) {
       continue;
     }
-    std::string path = trimmed(piece.substr(equals + 1));
-    if (!needs_anchoring(path)) continue;
-    std::string anchored = (folder / path).lexically_normal().string();
-    // A folder name that the driver's parser would read as a separator or a brace is left out.
-    if (anchored.find_first_of(";{}") != std::string::npos) continue;
-    piece = piece.substr(0, equals + 1) + anchored;
+    std::string anchored = (folder / token.value).lexically_normal().string();
+    // A folder whose name holds ';' cannot be written into this driver's string.
+    if (anchored.find(';') != std::string::npos) {
+      continue;
+    }
+    out.append(odbc, copied, token.value_begin - copied);
+    out += anchored;
+    copied = token.value_end;
   }
-  std::string out;
-  for (size_t i = 0; i < pieces.size(); ++i) out += (i ? ";" : "") + pieces[i];
+  out.append(odbc, copied);
   return out;
 }
 

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "host/web/log_safety.h"
+
 namespace host::headless {
 
 namespace pc = platform::component;
@@ -63,7 +65,8 @@ bool HeadlessHost::fire(const lumara::UserEvent& event) {
   std::string escaped;
   pc::HResult hr = document_->fire_event(event, &escaped);
   if (hr == pc::kFalse) {
-    headless_log().warn("{} event for {} was dropped", event_kind_name(event.kind), event.control);
+    headless_log().warn("{} event for {} was dropped", event_kind_name(event.kind),
+                        host::web::log_value(event.control));
     return false;
   }
   if (!pc::succeeded(hr)) {
@@ -95,7 +98,8 @@ void HeadlessHost::call(const ViewFormCall& call) {
 
 // The document stays alive; the error is only logged and listed, as a host drops it.
 void HeadlessHost::record_escaped_error(const std::string& handler, std::string description) {
-  headless_log().error("a run-time error escaped the {} handler: {}", handler, description);
+  headless_log().error("a run-time error escaped the {} handler: {}", host::web::log_value(handler),
+                       host::web::log_value(description));
   unhandled_.push_back(std::move(description));
 }
 

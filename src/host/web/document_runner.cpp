@@ -58,7 +58,7 @@ void DocumentRunner::run() {
         std::string description;
         document_->last_error_description(&description);
         spdlog::warn("start-up handler failed doc={} error=\"{}\"", short_id(id()),
-                     without_secrets(description));
+                     log_value(description));
       }
       return std::nullopt;
     });
@@ -67,8 +67,7 @@ void DocumentRunner::run() {
   } catch (const platform::forms::Cancelled&) {
     spdlog::info("document cancelled doc={}", short_id(id()));
   } catch (const std::exception& e) {
-    spdlog::error("document stopped doc={} error=\"{}\"", short_id(id()),
-                  without_secrets(e.what()));
+    spdlog::error("document stopped doc={} error=\"{}\"", short_id(id()), log_value(e.what()));
     if (auto page = page_.lock()) page->close("document failed");
   }
   close_document();
@@ -217,8 +216,8 @@ void DocumentRunner::deliver(const PageEvent& page_event) {
   }
   if (EventVerdict verdict = judge_event(mirror_, event); verdict != EventVerdict::Deliver) {
     ++setup_.metrics->events_dropped;
-    spdlog::debug("event dropped doc={} control={} reason={}", short_id(id()), event.control,
-                  verdict_name(verdict));
+    spdlog::debug("event dropped doc={} control={} reason={}", short_id(id()),
+                  log_value(event.control), verdict_name(verdict));
     return;
   }
   if (event.kind == lumara::UserEvent::Kind::Tab) timed_as_ = &setup_.metrics->tab_switch;
@@ -229,7 +228,7 @@ void DocumentRunner::deliver(const PageEvent& page_event) {
   } else if (!pc::succeeded(hr)) {
     ++setup_.metrics->escaped_errors;
     spdlog::warn("event handler failed doc={} control={} error=\"{}\"", short_id(id()),
-                 event.control, without_secrets(escaped));
+                 log_value(event.control), log_value(escaped));
   } else {
     ++setup_.metrics->events;
   }

@@ -1,8 +1,10 @@
 #include "host/web/log_safety.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
+#include <cstdio>
+
+#include "platform/data/connection_string.h"
 
 namespace host::web {
 
@@ -15,76 +17,105 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+// Masks the string value of every JSON key "password" (any letter case).
+std::string without_json_passwords(std::string_view text) {
+  static constexpr std::string_view kKey = "\"password\"";
+  std::string folded = lower(text);
+  std::string out;
+  size_t copied = 0;
+  size_t at = 0;
+  while ((at = folded.find(kKey, at)) != std::string::npos) {
+    size_t i = at + kKey.size();
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+      ++i;
+    }
+    if (i >= text.size() || text[i] != ':') {
+      at = i;
+      continue;
+    }
+    ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+      ++i;
+    }
+    if (i >= text.size() || text[i] != '"') {
+      at = i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < text.size() && text[end] != '"') {
+      end += text[end] == '\\' ? 2 : 1;
+    }
+    end = std::min(end + 1, text.size());
+    out.append(text.substr(copied, i - copied));
+    out += "\"***\"";
+    copied = at = end;
+  }
+  out.append(text.substr(copied));
+  return out;
+}
+
+void append_hex_escape(std::string& out, const char* format, unsigned value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  out += buffer;
+}
+
 }  // namespace
 
 std::string address_for_log(std::string_view address) {
   std::string folded = lower(address);
   size_t cut = std::min(folded.find('?'), folded.find("%3f"));
-  return std::string(address.substr(0, std::min(cut, address.size())));
+  return escape_for_log(address.substr(0, std::min(cut, address.size())));
 }
-
-namespace {
-
-// The end of a value that starts at `at`: brace-quoted ("}}" is a brace inside), quoted
-// ('""' is a quote inside; in JSON a backslash escapes), or up to the next separator.
-size_t value_end(const std::string& text, size_t at, bool json) {
-  if (at < text.size() && text[at] == '{') {
-    for (size_t i = at + 1; i < text.size(); ++i) {
-      if (text[i] != '}') continue;
-      if (i + 1 < text.size() && text[i + 1] == '}') {
-        ++i;
-        continue;
-      }
-      return i + 1;
-    }
-    return text.size();
-  }
-  if (at < text.size() && text[at] == '"') {
-    for (size_t i = at + 1; i < text.size(); ++i) {
-      if (json && text[i] == '\\') {
-        ++i;
-      } else if (text[i] == '"') {
-        if (!json && i + 1 < text.size() && text[i + 1] == '"') {
-          ++i;
-          continue;
-        }
-        return i + 1;
-      }
-    }
-    return text.size();
-  }
-  size_t end = at;
-  while (end < text.size() && text[end] != ';' && text[end] != ',' && text[end] != '}' &&
-         text[end] != '\n') {
-    ++end;
-  }
-  return end;
-}
-
-}  // namespace
 
 std::string without_secrets(std::string_view text) {
-  struct Key {
-    std::string_view name;
-    bool json;
-  };
-  static constexpr std::array<Key, 3> keys = {Key{"pwd=", false}, Key{"password=", false},
-                                              Key{"password\":", true}};
-  std::string out(text);
-  for (const Key& key : keys) {
-    size_t from = 0;
-    while (true) {
-      size_t at = lower(out).find(key.name, from);
-      if (at == std::string::npos) break;
-      size_t value = at + key.name.size();
-      while (value < out.size() && out[value] == ' ') ++value;
-      size_t end = value_end(out, value, key.json);
-      std::string mask = key.json ? "\"***\"" : "***";
-      out.replace(value, end - value, mask);
-      from = value + mask.size();
+  return without_json_passwords(platform::data::mask_passwords_in_text(text));
+}
+
+std::string escape_for_log(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    auto next = [&](size_t k) {
+      return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+    };
+    switch (c) {
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '"':
+        out += "\\\"";
+        continue;
+      default:
+        break;
+    }
+    if (c < 0x20 || c == 0x7f) {
+      append_hex_escape(out, "\\x%02x", c);
+    } else if (c == 0xc2 && next(1) >= 0x80 && next(1) <= 0x9f) {
+      append_hex_escape(out, "\\u%04x", next(1));  // C1 controls, such as NEL
+      ++i;
+    } else if (c == 0xe2 && next(1) == 0x80 && (next(2) == 0xa8 || next(2) == 0xa9)) {
+      append_hex_escape(out, "\\u%04x", 0x2000u + next(2) - 0x80u);  // U+2028, U+2029
+      i += 2;
+    } else {
+      out += static_cast<char>(c);
     }
   }
   return out;
+}
+
+std::string log_value(std::string_view text) {
+  return escape_for_log(without_secrets(text));
 }
 
 }  // namespace host::web
