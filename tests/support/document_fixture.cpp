@@ -35,8 +35,8 @@ DocumentHarness::~DocumentHarness() {
 int16_t DocumentHarness::view_form(const ViewFormCall& call) {
   int32_t form_objid = call.form_objid;
   int32_t rc_objid = call.rc_objid;
-  std::string user_name = repository_->user_name();
-  std::string password = repository_->password();
+  std::string user_name = call.user_name.value_or(repository_->user_name());
+  std::string password = call.password.value_or(repository_->password());
   std::string db_type = call.db_type;
   std::string db_server = call.db_server;
   std::string db_name = call.db_name;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,19 +21,27 @@ class TessalyObject;
 
 namespace lumara::testing {
 
-// The arguments of a view_form call that tests vary; the login comes from the repository.
+// The arguments of a view_form call that tests vary; the login comes from the repository
+// unless the call gives one.
 struct ViewFormCall {
   ViewFormCall(int32_t form_objid = 0, int32_t rc_objid = 0)
       : form_objid(form_objid), rc_objid(rc_objid) {}
   ViewFormCall& with_db_type(std::string v) { return db_type = std::move(v), *this; }
   ViewFormCall& with_db_server(std::string v) { return db_server = std::move(v), *this; }
   ViewFormCall& with_db_name(std::string v) { return db_name = std::move(v), *this; }
+  ViewFormCall& with_login(std::string user, std::string pw) {
+    user_name = std::move(user);
+    password = std::move(pw);
+    return *this;
+  }
 
   int32_t form_objid;
   int32_t rc_objid;
   std::string db_type = "oracle";
   std::string db_server = "repo";
   std::string db_name;
+  std::optional<std::string> user_name;
+  std::optional<std::string> password;
 };
 
 class DocumentHarness {
