@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/log_setup.h"
 #include "host/web/core_dumps.h"
+#include "host/web/log_safety.h"
 #include "host/web/snapshot_page.h"
 #include "host/web/web_server.h"
 #include "platform/settings/listen_address.h"
@@ -91,7 +92,7 @@ int serve(const Context& context, const ServeOptions& options) {
     web.run();
     spdlog::info("stopped");
   } catch (const std::exception& e) {
-    spdlog::error("stopped: {}", e.what());
+    spdlog::error("stopped: {}", host::web::log_value(e.what()));
     return 1;
   }
   return kExitOk;
