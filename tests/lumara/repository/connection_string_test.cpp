@@ -57,6 +57,11 @@ TEST(ConnectionStringTest, ValuesThatCouldAddKeywordsAreQuotedAndReadBackWhole) 
            Case{"db_name", "u", "", "s", "d;server=evil"},
            Case{"password", "u", "it's \"q\"", "s", "d"},
            Case{"password", "u", " padded ", "s", "d"},
+           // Values that open a quote of their own, and a NUL before a separator.
+           Case{"user", "\"u\";Provider=Jet", "", "s", "d"},
+           Case{"server", "u", "", "'s';Data Source=x'", "d"},
+           Case{"db_name", "u", "", "s", std::string("d\0;server=evil", 14)},
+           Case{"password", "u", "\"", "s", "{d;Provider=Jet}"},
        }) {
     SCOPED_TRACE(c.field);
     for (const char* db_type : {"sql", "oracle"}) {
