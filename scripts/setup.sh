@@ -9,7 +9,7 @@ debs=(
   clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc tdsodbc sqlite3 libsqlite3-dev
-  libboost1.74-dev nlohmann-json3-dev libtomlplusplus-dev libcli11-dev libspdlog-dev libfmt-dev
+  libboost1.74-dev nlohmann-json3-dev libtomlplusplus-dev libcli11-dev libspdlog-dev libfmt-dev libssl-dev
   postgresql-15 postgresql-client-15
   chromium
 )

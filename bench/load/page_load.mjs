@@ -9,7 +9,7 @@ import { readFile } from "node:fs/promises";
 
 import WebSocket from "ws";
 
-import { eventually, startServer } from "../../tests/browser/support/lumara_server.mjs";
+import { eventually, pageHello, startServer } from "../../tests/browser/support/lumara_server.mjs";
 
 const PAGES = Number(process.argv[2] ?? 200);
 const SWITCHES = Number(process.argv[3] ?? 20);
@@ -93,9 +93,7 @@ class Page {
 
   async draw() {
     const started = performance.now();
-    this.socket.send(JSON.stringify({
-      type: "hello", address: this.server.origin + TABBED, width: 800, height: 600,
-    }));
+    this.socket.send(JSON.stringify(await pageHello(this.server.origin, TABBED)));
     await this.barrier();
     this.stats.openToDrawn.push(performance.now() - started);
   }

@@ -28,7 +28,7 @@ import { parseArgs, promisify } from "node:util";
 
 import WebSocket from "ws";
 
-import { buildDir, cli, eventually, readMetrics, sourceDir } from "../../tests/browser/support/lumara_server.mjs";
+import { buildDir, cli, eventually, pageHello, readMetrics, sourceDir } from "../../tests/browser/support/lumara_server.mjs";
 import { serve } from "./serve.mjs";
 import { connectTo, rawRequest } from "../../tests/browser/support/raw_http.mjs";
 import { startSilentDatabase } from "../../tests/browser/support/silent_database.mjs";
@@ -386,7 +386,7 @@ async function openPage(server, address, { acknowledge = true, answerBoxes = tru
     socket.once("error", reject);
   });
   socket.on("error", () => {});  // a close follows, which is what the probes look at
-  send({ type: "hello", address: server.origin + address, width: 800, height: 600 });
+  send(await pageHello(server.origin, address));
 
   let nextCall = 1;
   Object.assign(page, {

@@ -28,7 +28,7 @@ import WebSocket from "ws";
 
 import { prepareFaults, runFaultProbes } from "./fault_probes.mjs";
 import { serve } from "./serve.mjs";
-import { eventually, readMetrics } from "../../tests/browser/support/lumara_server.mjs";
+import { eventually, pageHello, readMetrics } from "../../tests/browser/support/lumara_server.mjs";
 
 const run = promisify(execFile);
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -128,7 +128,16 @@ async function quiet(server, returnsBefore) {
 }
 
 // One page: open, wait for the drawn window, a few random tab switches and scrolls, close.
-function onePage(server, totals) {
+async function onePage(server, totals) {
+  let hello;
+  try {
+    hello = await pageHello(server.origin, tabbed);
+  } catch (error) {
+    totals.errors++;
+    totals.lastErrors.push(`page: ${error.message}`);
+    totals.lastErrors.splice(0, totals.lastErrors.length - 10);
+    return;
+  }
   return new Promise((resolve) => {
     const socket = new WebSocket(`ws://127.0.0.1:${server.port}/ws`, { origin: server.origin });
     const controls = new Map();  // display name -> { id, props }
@@ -184,7 +193,7 @@ function onePage(server, totals) {
         }
       }
     });
-    socket.on("open", () => send({ type: "hello", address: server.origin + tabbed, width: 800, height: 600 }));
+    socket.on("open", () => send(hello));
     socket.on("error", (error) => finish(`socket: ${error.message}`));
     socket.on("close", (code) => { if (!finished) finish(`closed by the server (${code})`); });
   });

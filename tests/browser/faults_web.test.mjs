@@ -9,7 +9,7 @@ import { after, before, test } from "node:test";
 import WebSocket from "ws";
 
 import { control, launchBrowser, openPage, waitForMessageBox } from "./support/browser.mjs";
-import { eventually, startServer } from "./support/lumara_server.mjs";
+import { eventually, pageHello, startServer } from "./support/lumara_server.mjs";
 import { startSilentDatabase } from "./support/silent_database.mjs";
 
 const ORDER = "/form?p=20|0|demo||oracle|demo|";
@@ -59,7 +59,7 @@ async function openSocket(path, { origin = server.origin, hello = true, acknowle
     socket.once("error", reject);
   });
   if (hello) {
-    socket.send(JSON.stringify({ type: "hello", address: server.origin + path, width: 800, height: 600 }));
+    socket.send(JSON.stringify(await pageHello(server.origin, path)));
   }
   const waitFor = (predicate, what, timeoutMs = 15000) => new Promise((resolve, reject) => {
     const check = () => {

@@ -6,7 +6,7 @@ import { after, before, test } from "node:test";
 
 import WebSocket from "ws";
 
-import { eventually, startServer } from "./support/lumara_server.mjs";
+import { eventually, pageHello, startServer } from "./support/lumara_server.mjs";
 
 let server;
 
@@ -18,22 +18,21 @@ after(async () => {
   await server?.stop();
 });
 
-function openPage() {
+async function openPage() {
+  const hello = await pageHello(server.origin, "/form?p=20|0|demo||oracle|demo|");
   const socket = new WebSocket(`ws://127.0.0.1:${server.port}/ws`, { origin: server.origin });
   socket.on("message", (data) => {
     const message = JSON.parse(String(data));
     if (message.type === "batch") socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
   });
-  socket.on("open", () => socket.send(JSON.stringify({
-    type: "hello", address: `${server.origin}/form?p=20|0|demo||oracle|demo|`, width: 800, height: 600,
-  })));
+  socket.on("open", () => socket.send(JSON.stringify(hello)));
   const closed = new Promise((resolve) => socket.on("close", (code, reason) => resolve({ code, reason: String(reason) })));
   return { socket, closed };
 }
 
 test("an idle page is closed and its document freed, a talking one is kept", { timeout: 30000 }, async () => {
-  const idle = openPage();
-  const talking = openPage();
+  const idle = await openPage();
+  const talking = await openPage();
   let stillOpen = true;
   const ping = setInterval(() => {
     talking.socket.send(JSON.stringify({ type: "ack", batch: 0 }));

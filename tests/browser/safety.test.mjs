@@ -9,7 +9,7 @@ import { after, before, test } from "node:test";
 import WebSocket from "ws";
 
 import { control, launchBrowser, openPage, screenshot, waitForDrawnWindow } from "./support/browser.mjs";
-import { eventually, startServer } from "./support/lumara_server.mjs";
+import { eventually, pageHello, startServer } from "./support/lumara_server.mjs";
 
 const MARKUP = "<img src=x onerror=alert(1)>";
 const ORDER = "/form?p=20|0|demo||oracle|demo|";
@@ -46,7 +46,7 @@ async function openSocket(path, origin = server.origin) {
     socket.once("open", resolve);
     socket.once("error", reject);
   });
-  socket.send(JSON.stringify({ type: "hello", address: server.origin + path, width: 800, height: 600 }));
+  socket.send(JSON.stringify(await pageHello(server.origin, path)));
   const waitFor = (predicate, what) => new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`no ${what}`)), 10000);
     const check = () => {

@@ -83,7 +83,7 @@ void DocumentRunner::open_document() {
   document_->set_site(&site_);
   ++setup_.metrics->open_documents;
   ++setup_.metrics->documents_opened;
-  spdlog::info("document opened doc={} address={}", short_id(id()),
+  spdlog::info("document opened doc={} user=\"{}\" address={}", short_id(id()), setup_.user,
                address_for_log(setup_.geometry.address));
 }
 
@@ -253,8 +253,47 @@ std::optional<std::string> DocumentRunner::answer(const PageCall& call) {
   return reply.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+bool DocumentRunner::within_limits(const platform::forms::Change& change) {
+  using Kind = platform::forms::Change::Kind;
+  if (change.kind == Kind::Create) ++controls_alive_;
+  if (change.kind == Kind::Destroy) --controls_alive_;
+  change_bytes_ += static_cast<int64_t>(change.name.size() + change.prop.size() + 16);
+  if (!change.value.is_null()) {
+    change_bytes_ += static_cast<int64_t>(
+        change.value.dump(-1, ' ', false, json::error_handler_t::replace).size());
+  }
+  return controls_alive_ <= setup_.limits.controls && change_bytes_ <= setup_.limits.change_bytes;
+}
+
+// The window grew past a limit: what was drawn stays, the page gets one box, and the document
+// ends as if its page had gone (nothing more of it runs).
+void DocumentRunner::end_runaway(const std::string& what) {
+  flush();
+  spdlog::warn("document ended: {} doc={} user=\"{}\"", what, short_id(id()), setup_.user);
+  ++setup_.metrics->documents_ended_for_size;
+  int64_t box = 0;
+  {
+    std::lock_guard lock(mutex_);
+    box = ++boxes_shown_;
+    cancelled_ = true;
+    wake_.notify_all();
+  }
+  ++setup_.metrics->message_boxes;
+  send(json{{"type", "message_box"},
+            {"box", box},
+            {"text", "Error This window is too large to show: it has " + what + "."},
+            {"title", "lumara"}}
+           .dump());
+  throw platform::forms::Cancelled{};
+}
+
 void DocumentRunner::on_change(const platform::forms::Change& change) {
   if (cancelled()) return;  // nobody is looking any more
+  // Only growth ends it: a control going away never does (that may happen while unwinding).
+  if (!within_limits(change) && change.kind != platform::forms::Change::Kind::Destroy) {
+    end_runaway(controls_alive_ > setup_.limits.controls ? "too many controls"
+                                                         : "too many changes");
+  }
   mirror_.apply(change);
   if (std::optional<std::string> full = batcher_.add(change)) send_batch(std::move(*full));
 }

@@ -29,10 +29,14 @@ struct RunnerLimits {
   int64_t batches_in_flight = 4;  // sent but not yet acknowledged by the page
   std::chrono::milliseconds back_pressure_wait{10000};
   size_t queued_tasks = 256;
+  // A window past either ends with one box: no server grows without bound for one page.
+  int64_t controls = 20000;                           // alive at once
+  int64_t change_bytes = int64_t{256} * 1024 * 1024;  // over the document's life
 };
 
 struct RunnerSetup {
-  std::string id;  // the document id the page quotes in its events
+  std::string id;    // the document id the page quotes in its events
+  std::string user;  // who opened it, when a proxy said so; for the log
   PageGeometry geometry;
   std::shared_ptr<const platform::settings::Settings> settings;
   platform::data::DataRouting routing;
@@ -79,6 +83,8 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   void send(std::string message);
   void set_busy(bool busy);
   bool cancelled();
+  bool within_limits(const platform::forms::Change& change);
+  void end_runaway(const std::string& what);
 
   // PageSiteOwner
   void on_change(const platform::forms::Change& change) override;
@@ -94,6 +100,8 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   std::chrono::nanoseconds waited_in_boxes_{0};
   // The histogram the running task's time goes to once its changes are sent (a tab switch).
   LatencyHistogram* timed_as_ = nullptr;
+  int64_t controls_alive_ = 0;
+  int64_t change_bytes_ = 0;
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -2,26 +2,29 @@
 
 #include "host/web/cache_validators.h"
 #include "host/web/catalog_routes.h"
+#include "host/web/page_route.h"
+#include "host/web/security_headers.h"
 #include "host/web/static_files.h"
 
 namespace host::web {
 
 namespace http = boost::beast::http;
-
-namespace {
+using platform::settings::AuthMode;
 
 HttpResponse text_response(const HttpRequest& request, http::status status, std::string body,
-                           std::string_view content_type = "text/plain; charset=utf-8") {
+                           std::string_view content_type) {
   HttpResponse response{status, request.version()};
   response.set(http::field::server, "lumara");
   response.set(http::field::content_type,
                boost::beast::string_view(content_type.data(), content_type.size()));
-  response.set("X-Content-Type-Options", "nosniff");
+  add_security_headers(response);
   response.keep_alive(request.keep_alive());
   response.body() = std::move(body);
   response.prepare_payload();
   return response;
 }
+
+namespace {
 
 std::optional<std::string_view> header(const HttpRequest& request, http::field field) {
   auto it = request.find(field);
@@ -49,25 +52,59 @@ HttpResponse file_response(const HttpRequest& request, const std::filesystem::pa
   return response;
 }
 
-// The page's template filled in: the client's files lie at the root.
-HttpResponse document_page(const HttpRequest& request, const std::filesystem::path& file) {
-  std::optional<std::string> html = read_whole_file(file);
-  if (!html) return text_response(request, http::status::not_found, "Not found\n");
-  for (auto [placeholder, value] :
-       {std::pair<std::string_view, std::string_view>{"{{base}}", "/"}, {"{{page_token}}", ""}}) {
-    for (size_t at = html->find(placeholder); at != std::string::npos;
-         at = html->find(placeholder, at + value.size())) {
-      html->replace(at, placeholder.size(), value);
-    }
-  }
-  HttpResponse page =
-      text_response(request, http::status::ok, std::move(*html), content_type_for(file));
-  page.set(http::field::cache_control, "no-store");
-  return page;
-}
-
 std::string_view path_of(std::string_view target) {
   return target.substr(0, target.find('?'));
+}
+
+HttpResponse refusal(const HttpRequest& request, const Access& access) {
+  return text_response(request, access.status, access.reason + "\n");
+}
+
+HttpResponse metrics_response(ServerState& state, const HttpRequest& request, const Access& access,
+                              ListenerRole role) {
+  if (role == ListenerRole::Main && state.metrics_apart) {
+    return text_response(request, http::status::not_found, "Not found\n");
+  }
+  if (role == ListenerRole::Main && !access.allowed) return refusal(request, access);
+  HttpResponse response = text_response(request, http::status::ok, state.metrics.to_text(),
+                                        "text/plain; version=0.0.4; charset=utf-8");
+  response.set(http::field::cache_control, "no-store");
+  return response;
+}
+
+HttpResponse route(ServerState& state, const HttpRequest& request,
+                   const boost::asio::ip::address& peer, ListenerRole role) {
+  std::string_view target(request.target().data(), request.target().size());
+  std::string_view path = path_of(target);
+  bool launch = role == ListenerRole::Main && path == "/launch";
+  if (launch ? request.method() != http::verb::post
+             : request.method() != http::verb::get && request.method() != http::verb::head) {
+    HttpResponse response =
+        text_response(request, http::status::method_not_allowed, "Method not allowed\n");
+    response.set(http::field::allow, launch ? "POST" : "GET, HEAD");
+    return response;
+  }
+  if (path == "/healthz") return text_response(request, http::status::ok, "ok\n");
+  Access access = check_access(state.access, peer, request);
+  if (path == "/metrics") return metrics_response(state, request, access, role);
+  if (role == ListenerRole::Metrics) {
+    return text_response(request, http::status::not_found, "Not found\n");
+  }
+  if (launch) return launch_ticket_response(state, request, access);
+  if (path == "/") {
+    HttpResponse moved = text_response(request, http::status::found, "See form\n");
+    moved.set(http::field::location, state.base + "form");
+    return moved;
+  }
+  if (is_catalog_target(target)) {
+    if (!access.allowed) return refusal(request, access);
+    return catalog_response(state, request);
+  }
+  if (is_document_page(target)) return document_page_response(state, request, access);
+  if (std::optional<std::filesystem::path> file = resolve_static_file(state.web_root, target)) {
+    return file_response(request, *file);
+  }
+  return text_response(request, http::status::not_found, "Not found\n");
 }
 
 }  // namespace
@@ -84,34 +121,9 @@ bool is_page_socket(std::string_view target) {
   return path_of(target) == "/ws";
 }
 
-HttpResponse respond(ServerState& state, const HttpRequest& request) {
-  if (request.method() != http::verb::get && request.method() != http::verb::head) {
-    HttpResponse response =
-        text_response(request, http::status::method_not_allowed, "Method not allowed\n");
-    response.set(http::field::allow, "GET, HEAD");
-    return response;
-  }
-  std::string_view target(request.target().data(), request.target().size());
-  HttpResponse response = [&] {
-    if (path_of(target) == "/healthz") return text_response(request, http::status::ok, "ok\n");
-    if (path_of(target) == "/metrics") {
-      return text_response(request, http::status::ok, state.metrics.to_text(),
-                           "text/plain; version=0.0.4; charset=utf-8");
-    }
-    if (path_of(target) == "/") {
-      HttpResponse moved = text_response(request, http::status::found, "See /form\n");
-      moved.set(http::field::location, "/form");
-      return moved;
-    }
-    if (is_catalog_target(target)) return catalog_response(state, request);
-    if (is_document_page(target)) {
-      return document_page(request, state.web_root / "index.html");
-    }
-    if (std::optional<std::filesystem::path> file = resolve_static_file(state.web_root, target)) {
-      return file_response(request, *file);
-    }
-    return text_response(request, http::status::not_found, "Not found\n");
-  }();
+HttpResponse respond(ServerState& state, const HttpRequest& request,
+                     const boost::asio::ip::address& peer, ListenerRole role) {
+  HttpResponse response = route(state, request, peer, role);
   if (request.method() == http::verb::head && response.result() != http::status::not_modified) {
     size_t length = response.body().size();
     response.body().clear();

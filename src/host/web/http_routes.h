@@ -3,14 +3,12 @@
 
 #include <string_view>
 
-#include <boost/beast/http.hpp>
+#include <boost/asio/ip/address.hpp>
 
+#include "host/web/http_types.h"
 #include "host/web/server_state.h"
 
 namespace host::web {
-
-using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
-using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 
 // The document page: "/form" alone, or followed by "?", "/" or a percent-escape
 // ("/form%3F1|0|...").
@@ -19,6 +17,10 @@ bool is_document_page(std::string_view target);
 // The WebSocket endpoint of document pages.
 bool is_page_socket(std::string_view target);
 
-HttpResponse respond(ServerState& state, const HttpRequest& request);
+// Which listener a request came in on: the main one, or the one of /metrics alone.
+enum class ListenerRole { Main, Metrics };
+
+HttpResponse respond(ServerState& state, const HttpRequest& request,
+                     const boost::asio::ip::address& peer, ListenerRole role = ListenerRole::Main);
 
 }  // namespace host::web

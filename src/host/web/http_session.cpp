@@ -20,8 +20,13 @@ constexpr std::chrono::seconds kRequestTime{30};
 constexpr uint32_t kRequestBodyLimit = 16 * 1024;
 }  // namespace
 
-HttpSession::HttpSession(net::ip::tcp::socket&& socket, std::shared_ptr<ServerState> state)
-    : stream_(std::move(socket)), state_(std::move(state)) {}
+HttpSession::HttpSession(net::ip::tcp::socket&& socket, std::shared_ptr<ServerState> state,
+                         ListenerRole role)
+    : stream_(std::move(socket)), state_(std::move(state)), role_(role) {
+  beast::error_code error;
+  net::ip::tcp::endpoint remote = stream_.socket().remote_endpoint(error);
+  if (!error) peer_ = remote.address();
+}
 
 void HttpSession::run() {
   net::dispatch(stream_.get_executor(),
@@ -41,15 +46,14 @@ void HttpSession::on_read(beast::error_code error, size_t) {
   if (error) return;
   const HttpRequest& request = parser_->get();
   started_ = std::chrono::steady_clock::now();
-  if (beast::websocket::is_upgrade(request)) return upgrade();
-  write(respond(*state_, request));
+  if (role_ == ListenerRole::Main && beast::websocket::is_upgrade(request)) return upgrade();
+  write(respond(*state_, request, peer_, role_));
 }
 
 void HttpSession::log_access(const HttpRequest& request, unsigned status, size_t body_bytes) {
   if (!spdlog::should_log(spdlog::level::info)) return;
-  beast::error_code error;
-  auto peer = stream_.socket().remote_endpoint(error);
-  std::string client = error ? std::string("-") : peer.address().to_string();
+  // Behind a trusted proxy, the client it names.
+  std::string client = client_address(state_->access.proxies, peer_, forwarded_for_of(request));
   auto took = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - started_);
   std::string_view target(request.target().data(), request.target().size());
@@ -65,25 +69,29 @@ void HttpSession::upgrade() {
   std::string_view target(request.target().data(), request.target().size());
   if (!is_page_socket(target)) {
     ++state_->metrics.websocket_refused;
-    write(respond(*state_, request));
+    write(respond(*state_, request, peer_, role_));
     return;
   }
+  auto refuse = [&](http::status status, std::string reason) {
+    ++state_->metrics.websocket_refused;
+    HttpResponse refused = text_response(request, status, std::move(reason) + "\n");
+    refused.keep_alive(false);
+    write(std::move(refused));
+  };
   auto origin = request.find(http::field::origin);
   if (origin == request.end() ||
       !state_->origins.allows(std::string_view(origin->value().data(), origin->value().size()))) {
-    ++state_->metrics.websocket_refused;
-    HttpResponse refused{http::status::forbidden, request.version()};
-    refused.set(http::field::server, "lumara");
-    refused.set(http::field::content_type, "text/plain; charset=utf-8");
-    refused.body() = "Origin not allowed\n";
-    refused.keep_alive(false);
-    refused.prepare_payload();
-    write(std::move(refused));
-    return;
+    return refuse(http::status::forbidden, "Origin not allowed");
+  }
+  // Behind a proxy the socket is authenticated like the page; the page token does the rest.
+  Access access = check_access(state_->access, peer_, request);
+  if (state_->access.mode == platform::settings::AuthMode::Proxy && !access.allowed) {
+    return refuse(access.status, access.reason);
   }
   stream_.expires_never();
   log_access(request, 101, 0);
-  std::make_shared<PageSession>(stream_.release_socket(), state_)->run(parser_->release());
+  std::make_shared<PageSession>(stream_.release_socket(), state_, std::move(access))
+      ->run(parser_->release());
 }
 
 void HttpSession::write(HttpResponse response) {

@@ -11,8 +11,8 @@ namespace net = boost::asio;
 using net::ip::tcp;
 
 Listener::Listener(net::io_context& io, const tcp::endpoint& endpoint,
-                   std::shared_ptr<ServerState> state)
-    : io_(io), acceptor_(net::make_strand(io)), state_(std::move(state)) {
+                   std::shared_ptr<ServerState> state, ListenerRole role)
+    : io_(io), acceptor_(net::make_strand(io)), state_(std::move(state)), role_(role) {
   acceptor_.open(endpoint.protocol());
   acceptor_.set_option(net::socket_base::reuse_address(true));
   acceptor_.bind(endpoint);
@@ -33,7 +33,7 @@ void Listener::accept_next() {
 
 void Listener::on_accept(boost::system::error_code error, tcp::socket socket) {
   if (error == net::error::operation_aborted || !acceptor_.is_open()) return;
-  if (!error) std::make_shared<HttpSession>(std::move(socket), state_)->run();
+  if (!error) std::make_shared<HttpSession>(std::move(socket), state_, role_)->run();
   accept_next();
 }
 

@@ -58,8 +58,11 @@ std::string Metrics::to_text() const {
   append(out, "lumara_database_seconds_total", "counter",
          "Time documents spent waiting for the database.", seconds(database_nanoseconds.load()));
   append(out, "lumara_websocket_refused_total", "counter",
-         "WebSocket upgrades refused (origin or limits).",
+         "Page sockets refused (origin, access check or page token).",
          std::to_string(websocket_refused.load()));
+  append(out, "lumara_documents_ended_for_size_total", "counter",
+         "Documents ended because their window passed the control or change limit.",
+         std::to_string(documents_ended_for_size.load()));
   append(out, "lumara_documents_closed_total", "counter", "Documents closed and freed.",
          std::to_string(documents_closed.load()));
   append(out, "lumara_open_pages", "gauge", "Page connections open now.",

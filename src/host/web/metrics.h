@@ -31,6 +31,7 @@ struct Metrics {
   std::atomic<int64_t> renders{0};
   std::atomic<int64_t> database_nanoseconds{0};
   std::atomic<int64_t> websocket_refused{0};
+  std::atomic<int64_t> documents_ended_for_size{0};
 
   // From a page's hello to its first drawing handed to the page (message boxes excluded).
   LatencyHistogram open_to_drawn;

@@ -89,7 +89,7 @@ std::optional<PageMessage> parse_page_message(std::string_view text) {
     auto width = size_field(j, "width");
     auto height = size_field(j, "height");
     if (!address || !width || !height) return std::nullopt;
-    return Hello{*address, *width, *height};
+    return Hello{*address, *width, *height, text_field(j, "token").value_or("")};
   }
   if (*type == "resize") {
     auto width = size_field(j, "width");

@@ -18,6 +18,7 @@ struct Hello {
   std::string address;  // the page's own address, as the browser shows it
   double width_px = 0;  // the client area in CSS pixels
   double height_px = 0;
+  std::string token;  // the page token written into the page; empty when the page sent none
 };
 
 // The page's client area changed size.

@@ -5,6 +5,8 @@
 #include "host/headless/headless_site.h"
 #include "host/web/document_id.h"
 #include "host/web/document_runner.h"
+#include "host/web/page_route.h"
+#include "host/web/security_headers.h"
 
 namespace host::web {
 
@@ -24,17 +26,20 @@ float twips_per_pixel(const platform::settings::Settings& settings) {
 
 }  // namespace
 
-PageSession::PageSession(net::ip::tcp::socket&& socket, std::shared_ptr<ServerState> state)
+PageSession::PageSession(net::ip::tcp::socket&& socket, std::shared_ptr<ServerState> state,
+                         Access access)
     : ws_(std::move(socket)),
       state_(std::move(state)),
       idle_timer_(ws_.get_executor()),
       busy_timer_(ws_.get_executor()),
-      event_rate_(state_->settings->web.max_events_per_second) {
+      event_rate_(state_->settings->web.max_events_per_second),
+      access_(std::move(access)) {
   ++state_->metrics.open_pages;
 }
 
 PageSession::~PageSession() {
   if (runner_) runner_->cancel();
+  if (!token_.empty()) state_->page_tokens.release(token_);
   --state_->metrics.open_pages;
 }
 
@@ -42,6 +47,7 @@ void PageSession::run(beast::http::request<beast::http::string_body> request) {
   ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
   ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
     response.set(beast::http::field::server, "lumara");
+    add_security_headers(response);
   }));
   ws_.read_message_max(state_->settings->web.max_message_bytes);
   ws_.async_accept(request, beast::bind_front_handler(&PageSession::on_accept, shared_from_this()));
@@ -123,19 +129,34 @@ bool PageSession::take_event_token() {
   return event_rate_.take();
 }
 
+void PageSession::refuse(const std::string& reason) {
+  queue(json{{"type", "refused"}, {"reason", reason}}.dump());
+  begin_close(reason);
+}
+
 void PageSession::handle_hello(const Hello& hello) {
-  if (std::optional<std::string> refusal = state_->limits.admit(hello.address)) {
-    ++state_->metrics.documents_refused;
-    queue(json{{"type", "refused"}, {"reason", *refusal}}.dump());
-    begin_close(*refusal);
+  // The page must quote the token its own page request was given, for that page's address;
+  // behind a proxy, as the same user.
+  std::optional<PageGrant> grant = state_->page_tokens.redeem(hello.token, hello.address);
+  if (grant) token_ = hello.token;  // given back when this socket goes
+  if (!grant || access_.user != grant->user ||
+      (launch_query_of(grant->document_target).empty() && !state_->settings->test_panel.enabled)) {
+    ++state_->metrics.websocket_refused;
+    refuse("This page may not open a document; reload it");
     return;
   }
-  address_ = hello.address;
+  if (std::optional<std::string> refusal = state_->limits.admit(access_.client)) {
+    ++state_->metrics.documents_refused;
+    refuse(*refusal);
+    return;
+  }
+  std::string address = document_address(hello.address, *grant);
 
   RunnerSetup setup;
   setup.id = new_document_id();
   float tpp = twips_per_pixel(*state_->settings);
-  setup.geometry.address = hello.address;
+  setup.geometry.address = address;
+  setup.user = grant->user;
   setup.geometry.twips_per_pixel = tpp;
   setup.geometry.client_width = static_cast<float>(hello.width_px) * tpp;
   setup.geometry.client_height = static_cast<float>(hello.height_px) * tpp;
@@ -144,9 +165,11 @@ void PageSession::handle_hello(const Hello& hello) {
   setup.factory = state_->factory.get();
   setup.metrics = &state_->metrics;
   setup.limits.batch_bytes = state_->settings->web.max_message_bytes;
+  setup.limits.controls = state_->settings->web.max_controls_per_document;
+  setup.limits.change_bytes = state_->settings->web.max_change_bytes_per_document;
   std::shared_ptr<ServerState> state = state_;
-  std::string address = address_;
-  setup.on_finished = [state, address] { state->limits.release(address); };
+  std::string client = access_.client;
+  setup.on_finished = [state, client] { state->limits.release(client); };
 
   queue(json{
       {"type", "welcome"},

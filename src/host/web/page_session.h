@@ -13,6 +13,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "host/web/access_check.h"
 #include "host/web/page_message.h"
 #include "host/web/page_sink.h"
 #include "host/web/rate_limiter.h"
@@ -24,7 +25,9 @@ class DocumentRunner;
 
 class PageSession : public std::enable_shared_from_this<PageSession>, public PageSink {
  public:
-  PageSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<ServerState> state);
+  // access: what the check said of the socket's upgrade request (its client and user).
+  PageSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<ServerState> state,
+              Access access);
   ~PageSession() override;
 
   // Completes the WebSocket handshake of request and starts reading.
@@ -41,6 +44,7 @@ class PageSession : public std::enable_shared_from_this<PageSession>, public Pag
   void on_read(boost::beast::error_code error, size_t bytes);
   void handle(const std::string& text);
   void handle_hello(const Hello& hello);
+  void refuse(const std::string& reason);
   bool take_event_token();
   void queue(std::string message);
   void write_next();
@@ -65,7 +69,8 @@ class PageSession : public std::enable_shared_from_this<PageSession>, public Pag
   bool busy_shown_ = false;
   RateLimiter event_rate_;
   std::shared_ptr<DocumentRunner> runner_;
-  std::string address_;  // the key the document limits counted this page under
+  Access access_;
+  std::string token_;  // the page token this socket holds, until it goes
 };
 
 }  // namespace host::web

@@ -5,13 +5,17 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/web/access_check.h"
 #include "host/web/document_factory.h"
 #include "host/web/document_limits.h"
+#include "host/web/launch_ticket.h"
 #include "host/web/metrics.h"
 #include "host/web/origin_policy.h"
+#include "host/web/page_tokens.h"
 #include "platform/settings/settings.h"
 
 namespace host::catalog {
@@ -31,14 +35,21 @@ struct ServerState {
         web_root(std::move(web_root_in)),
         factory(std::move(factory_in)),
         origins(std::move(origins_in)),
-        limits(settings->web.max_documents, settings->web.max_documents_per_address) {}
+        limits(settings->web.max_documents, settings->web.max_documents_per_address),
+        page_tokens(std::chrono::seconds(settings->web.idle_timeout_seconds)) {}
 
   std::shared_ptr<const platform::settings::Settings> settings;
   platform::data::DataRouting routing;  // allow_unlisted as the web host decided it
   std::filesystem::path web_root;
   std::unique_ptr<DocumentFactory> factory;
   OriginPolicy origins;
-  DocumentLimits limits;
+  DocumentLimits limits;  // counted per client address
+  AccessPolicy access;    // who may open a document
+  PageTokens page_tokens;
+  std::optional<TicketKey> ticket_key;  // launch tickets are taken only with a key
+  TicketLedger used_tickets;
+  bool metrics_apart = false;  // /metrics has a listener of its own
+  std::string base = "/";      // the path the client's URLs start with
   Metrics metrics;
   size_t max_pending_output_bytes = 8 * 1024 * 1024;
   // The catalogue of stored windows; null unless [catalog] enabled = true.

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "host/web/document_page.h"
 #include "host/web/static_files.h"
 
 namespace host::web {
@@ -116,30 +117,38 @@ std::string snapshot_html(const json& dump, const fs::path& web_root, float twip
   for (size_t at = css.find("</"); at != std::string::npos; at = css.find("</", at)) {
     css.replace(at, 2, "<\\/");
   }
+  std::string style = "\n" + css + "\n";
+  std::string import_map = module_map(web_root).dump();
+  std::string script = R"(
+import { drawSnapshot } from "lumara/snapshot.js";
+const dump = JSON.parse(document.getElementById("lumara-dump").textContent);
+drawSnapshot(dump, document.getElementById("lumara-document"), {});
+document.documentElement.dataset.drawn = "true";
+)";
+  // The file may be opened anywhere: its policy lets it run only its own inline client (the
+  // modules are data: addresses) and reach nothing on any network, whatever the rows hold.
+  std::string policy = "default-src 'none'; script-src " + script_hash_source(import_map) + " " +
+                       script_hash_source(script) + " data:; style-src " +
+                       style_hash_source(style) +
+                       "; img-src data:; font-src data:; base-uri 'none'; form-action 'none'";
   return fmt::format(
       R"(<!doctype html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="{}">
 <title>Lumara snapshot</title>
-<style>
-{}
-</style>
+<style>{}</style>
 <script type="importmap">{}</script>
 </head>
 <body>
 <div id="lumara-document" class="lumara-document" role="application" aria-label="Form"></div>
 <script type="application/json" id="lumara-dump">{}</script>
-<script type="module">
-import {{ drawSnapshot }} from "lumara/snapshot.js";
-const dump = JSON.parse(document.getElementById("lumara-dump").textContent);
-drawSnapshot(dump, document.getElementById("lumara-document"), {});
-document.documentElement.dataset.drawn = "true";
-</script>
+<script type="module">{}</script>
 </body>
 </html>
 )",
-      css, module_map(web_root).dump(), json_for_script(dump), twips_per_pixel);
+      policy, style, import_map, json_for_script(dump), script, twips_per_pixel);
 }
 
 fs::path find_web_root(const fs::path& binary_dir, const fs::path& fallback) {

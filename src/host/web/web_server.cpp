@@ -13,6 +13,7 @@
 #include "host/web/listener.h"
 #include "host/web/memory_return.h"
 #include "host/web/server_state.h"
+#include "platform/settings/listen_address.h"
 
 namespace host::web {
 
@@ -20,6 +21,41 @@ namespace net = boost::asio;
 
 namespace {
 constexpr std::chrono::seconds kDocumentsGoWithin{5};
+
+bool is_loopback(const net::ip::address& address) {
+  return address.is_loopback() ||
+         (address.is_v6() && address.to_v6().is_v4_mapped() &&
+          net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6()).is_loopback());
+}
+
+// Why these settings may not serve on address; nullopt when they may.
+std::optional<std::string> refusal_to_start(const platform::settings::WebSettings& web,
+                                            const net::ip::address& address,
+                                            const std::string& shown) {
+  using platform::settings::AuthMode;
+  switch (web.auth) {
+    case AuthMode::None:
+      if (!is_loopback(address) && !web.allow_anonymous) {
+        return "[web] auth = \"none\" lets anyone who reaches " + shown +
+               " open documents: set [web] auth = \"proxy\" or \"ticket\", or "
+               "[web] allow_anonymous = true";
+      }
+      break;
+    case AuthMode::Proxy:
+      if (web.trusted_proxies.empty()) {
+        return "[web] auth = \"proxy\" needs [web] trusted_proxies, the addresses of the proxy";
+      }
+      break;
+    case AuthMode::Ticket:
+      if (web.ticket_key.empty()) {
+        return "[web] auth = \"ticket\" needs a key: [web] ticket_key, or the variable "
+               "[web] ticket_key_env names (64 hexadecimal digits)";
+      }
+      break;
+  }
+  return std::nullopt;
+}
+
 constexpr std::chrono::milliseconds kQuietCheckEvery{1000};
 }  // namespace
 
@@ -28,6 +64,7 @@ struct WebServer::Impl {
   net::signal_set signals{io, SIGINT, SIGTERM};
   std::shared_ptr<ServerState> state;
   std::shared_ptr<Listener> listener;
+  std::shared_ptr<Listener> metrics_listener;  // when /metrics has an address of its own
   std::shared_ptr<MemoryReturn> memory_return;
   int io_threads = 4;
 };
@@ -39,6 +76,18 @@ WebServer::WebServer(WebServerOptions options) : impl_(std::make_unique<Impl>())
   boost::system::error_code error;
   net::ip::address address = net::ip::make_address(options.listen_address, error);
   if (error) throw std::runtime_error("not an IP address to listen on: " + options.listen_address);
+  const platform::settings::WebSettings& web = options.settings.web;
+  if (auto refusal = refusal_to_start(web, address, options.listen_address)) {
+    throw std::runtime_error(*refusal);
+  }
+  AccessPolicy access;
+  try {
+    access = access_policy_of(web);
+  } catch (const std::invalid_argument& e) {
+    throw std::runtime_error(std::string("[web] trusted_proxies: ") + e.what());
+  }
+  std::optional<TicketKey> ticket_key;
+  if (!web.ticket_key.empty()) ticket_key = TicketKey::from_hex(web.ticket_key);
 
   limit_heap_arenas(options.settings.web.heap_arenas);
   auto settings = std::make_shared<platform::settings::Settings>(std::move(options.settings));
@@ -56,6 +105,9 @@ WebServer::WebServer(WebServerOptions options) : impl_(std::make_unique<Impl>())
       throw std::runtime_error(std::string("[catalog] sources: ") + e.what());
     }
   }
+  state->access = std::move(access);
+  state->ticket_key = ticket_key;
+  state->metrics_apart = !settings->web.metrics_listen.empty();
 
   // The origin policy names the bound port, so the listener comes first.
   net::ip::tcp::endpoint endpoint(address, options.listen_port);
@@ -64,6 +116,21 @@ WebServer::WebServer(WebServerOptions options) : impl_(std::make_unique<Impl>())
   } catch (const boost::system::system_error& e) {
     throw std::runtime_error("cannot listen on " + options.listen_address + ":" +
                              std::to_string(options.listen_port) + ": " + e.code().message());
+  }
+  if (state->metrics_apart) {
+    auto metrics_at = platform::settings::parse_listen_address(settings->web.metrics_listen);
+    net::ip::address metrics_address = net::ip::make_address(metrics_at->address, error);
+    if (error) {
+      throw std::runtime_error("[web] metrics_listen: not an IP address: " + metrics_at->address);
+    }
+    try {
+      impl_->metrics_listener = std::make_shared<Listener>(
+          impl_->io, net::ip::tcp::endpoint(metrics_address, metrics_at->port), state,
+          ListenerRole::Metrics);
+    } catch (const boost::system::system_error& e) {
+      throw std::runtime_error("cannot listen for /metrics on " + settings->web.metrics_listen +
+                               ": " + e.code().message());
+    }
   }
   uint16_t port = impl_->listener->port();
   state->origins = OriginPolicy(settings->web.allowed_origins, options.listen_address, port);
@@ -79,9 +146,15 @@ uint16_t WebServer::port() const {
   return impl_->listener->port();
 }
 
+std::optional<uint16_t> WebServer::metrics_port() const {
+  if (!impl_->metrics_listener) return std::nullopt;
+  return impl_->metrics_listener->port();
+}
+
 void WebServer::run() {
   impl_->signals.async_wait([this](boost::system::error_code, int) { stop(); });
   impl_->listener->run();
+  if (impl_->metrics_listener) impl_->metrics_listener->run();
   impl_->memory_return->start();
   std::vector<std::thread> threads;
   for (int i = 1; i < impl_->io_threads; ++i) threads.emplace_back([this] { impl_->io.run(); });
@@ -91,6 +164,7 @@ void WebServer::run() {
 
 void WebServer::stop() {
   impl_->listener->stop();
+  if (impl_->metrics_listener) impl_->metrics_listener->stop();
   impl_->signals.cancel();
   impl_->memory_return->stop();
   impl_->state->cancel_all();

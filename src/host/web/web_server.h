@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/settings/settings.h"
@@ -31,6 +32,8 @@ class WebServer {
   WebServer& operator=(const WebServer&) = delete;
 
   uint16_t port() const;
+  // The port of /metrics when [web] metrics_listen gives it an address of its own.
+  std::optional<uint16_t> metrics_port() const;
   // Serves until stop() or SIGINT/SIGTERM; then cancels every document and waits a moment
   // for them to go.
   void run();

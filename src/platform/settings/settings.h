@@ -14,6 +14,7 @@
 namespace platform::settings {
 
 struct TestPanelSettings {
+  bool enabled = false;  // the web host shows the test panel only when the settings say so
   std::string user_name;
   std::string password;  // from the file, or from the variable named by password_env
   std::string server;
@@ -25,15 +26,31 @@ struct ProbeLogin {
   std::string password;  // from the variable named by probe_password_env
 };
 
+// Who may open a document in the web host.
+enum class AuthMode {
+  None,    // anyone who reaches the port (loopback only, unless allow_anonymous)
+  Proxy,   // a trusted reverse proxy names the user in a header
+  Ticket,  // an address carries a sealed, expiring launch ticket
+};
+
 struct WebSettings {
   std::string listen_address = "127.0.0.1";
   uint16_t listen_port = 8080;
   std::vector<std::string> allowed_origins;  // empty: the server's own origin only
   int max_documents = 200;
-  int max_documents_per_address = 100;
+  int max_documents_per_address = 20;  // per client address
   size_t max_message_bytes = 64 * 1024;
   int max_events_per_second = 200;
-  int idle_timeout_seconds = 1800;
+  int idle_timeout_seconds = 600;
+  AuthMode auth = AuthMode::None;
+  bool allow_anonymous = false;  // auth none on an address other than loopback
+  std::string user_header = "X-Forwarded-User";
+  std::vector<std::string> trusted_proxies;  // addresses and CIDR blocks
+  std::string ticket_key;                    // 64 hex digits; from the file or ticket_key_env
+  int ticket_ttl_seconds = 300;              // what `lumara ticket` and POST /launch give
+  std::string metrics_listen;                // ADDRESS:PORT of /metrics alone; empty: main port
+  int max_controls_per_document = 20000;
+  int64_t max_change_bytes_per_document = int64_t{256} * 1024 * 1024;
   // Heap arenas the C library may keep for the server's threads; 0 leaves its own default
   // (eight per processor, each holding on to freed memory of its own).
   int heap_arenas = 8;

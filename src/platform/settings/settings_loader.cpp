@@ -1,4 +1,6 @@
 #include <toml++/toml.h>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +27,59 @@ std::string one_line(std::string_view text) {
     if (c == '\n' || c == '\r') c = ' ';
   }
   return out;
+}
+
+bool is_ticket_key(std::string_view text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(),
+                                          [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+// Who may open a document: [web] auth and what each mode needs.
+void read_web_access(const SettingsReader& in, WebSettings& web) {
+  if (auto mode = in.text("web", "auth")) {
+    if (*mode == "none") {
+      web.auth = AuthMode::None;
+    } else if (*mode == "proxy") {
+      web.auth = AuthMode::Proxy;
+    } else if (*mode == "ticket") {
+      web.auth = AuthMode::Ticket;
+    } else {
+      in.fail("web.auth", "must be \"none\", \"proxy\" or \"ticket\"");
+    }
+  }
+  set_if(in.flag("web", "allow_anonymous"), web.allow_anonymous);
+  if (auto header = in.text("web", "user_header")) {
+    bool token = !header->empty() && std::all_of(header->begin(), header->end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+    });
+    if (!token) in.fail("web.user_header", "must be a header name such as X-Forwarded-User");
+    web.user_header = *header;
+  }
+  set_if(in.texts("web", "trusted_proxies"), web.trusted_proxies);
+  // The key is a secret: a problem with it is named, its value never shown.
+  constexpr std::string_view kKeyForm = "must be 64 hexadecimal digits (openssl rand -hex 32)";
+  if (auto key = in.text("web", "ticket_key")) {
+    if (!is_ticket_key(*key)) in.fail("web.ticket_key", kKeyForm);
+    web.ticket_key = *key;
+  }
+  if (auto variable = in.text("web", "ticket_key_env")) {
+    if (variable->empty()) in.fail("web.ticket_key_env", "must name an environment variable");
+    if (const char* secret = std::getenv(variable->c_str()); secret != nullptr && *secret != 0) {
+      if (!is_ticket_key(secret)) {
+        in.fail("web.ticket_key_env", "the variable " + *variable + " " + std::string(kKeyForm));
+      }
+      web.ticket_key = secret;
+    }
+  }
+  if (auto v = in.integer("web", "ticket_ttl_seconds", 1, 24 * 3600)) {
+    web.ticket_ttl_seconds = static_cast<int>(*v);
+  }
+  if (auto listen = in.text("web", "metrics_listen")) {
+    if (!listen->empty() && !parse_listen_address(*listen)) {
+      in.fail("web.metrics_listen", "must be ADDRESS:PORT, such as 127.0.0.1:9100, or empty");
+    }
+    web.metrics_listen = *listen;
+  }
 }
 
 void read_web(const SettingsReader& in, WebSettings& web) {
@@ -59,6 +114,14 @@ void read_web(const SettingsReader& in, WebSettings& web) {
   if (auto v = in.integer("web", "heap_arenas", 0, 1024)) web.heap_arenas = static_cast<int>(*v);
   set_if(in.text("web", "chromium"), web.chromium_path);
   set_if(in.text("web", "root"), web.root);
+  read_web_access(in, web);
+  if (auto v = in.integer("web", "max_controls_per_document", 1, kIntMax)) {
+    web.max_controls_per_document = static_cast<int>(*v);
+  }
+  if (auto v = in.integer("web", "max_change_bytes_per_document", 1024,
+                          std::numeric_limits<int64_t>::max())) {
+    web.max_change_bytes_per_document = *v;
+  }
 }
 
 void read_log(const SettingsReader& in, LogSettings& log) {
@@ -77,6 +140,7 @@ void read_log(const SettingsReader& in, LogSettings& log) {
 }
 
 void read_test_panel(const SettingsReader& in, TestPanelSettings& panel) {
+  set_if(in.flag("test_panel", "enabled"), panel.enabled);
   set_if(in.text("test_panel", "user_name"), panel.user_name);
   set_if(in.text("test_panel", "server"), panel.server);
   set_if(in.text("test_panel", "password"), panel.password);

@@ -8,6 +8,8 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 
+import { addressAsTyped } from "../../../web/address.js";
+
 const run = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, "../../..");
@@ -18,7 +20,8 @@ const STARTUP_MS = 15000;
 const STOP_MS = 5000;
 
 // options.sql: statements run on the fresh demo repository (sqlite3) before the server
-// starts; options.settings: more TOML appended to the settings file.
+// starts; options.settings: more TOML appended to the settings file; options.testPanel: the
+// test panel is enabled.
 export async function startServer(options = {}) {
   const dir = await mkdtemp(path.join(tmpdir(), "lumara-browser-"));
   const db = path.join(dir, "repository.db");
@@ -31,7 +34,7 @@ export async function startServer(options = {}) {
   const settingsPath = path.join(dir, "lumara.toml");
   await writeFile(settingsPath, [
     "[screen]", "dpi = 96", "",
-    "[test_panel]", 'user_name = "demo"', 'server = "demo"', "",
+    "[test_panel]", `enabled = ${options.testPanel === true}`, 'user_name = "demo"', 'server = "demo"', "",
     "[data_sources.demo]", `odbc = "Driver=SQLite3;Database=${db}"`, "",
     options.settings ?? "",
   ].join("\n"));
@@ -96,6 +99,17 @@ export async function startServer(options = {}) {
       await rm(dir, { recursive: true, force: true });
     },
   };
+}
+
+// The hello a browser page at path would send once loaded: the page is fetched, as a browser
+// would, so that its page token comes along. options.headers go with the page request.
+export async function pageHello(origin, path, { width = 800, height = 600, headers = {} } = {}) {
+  const url = new URL(origin + path);
+  const response = await fetch(url, { headers, signal: AbortSignal.timeout(10000) });
+  const html = await response.text();
+  const token = /<meta name="lumara-page-token" content="([^"]*)">/.exec(html)?.[1];
+  if (!token) throw new Error(`no page token for ${path} (${response.status}): ${html.slice(0, 200)}`);
+  return { type: "hello", address: addressAsTyped(url.href), width, height, token };
 }
 
 // Polls fn until it returns a truthy value; fails after timeoutMs. For conditions outside the
