@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   add_repo_command(app, context);
   add_check_settings_command(app, context);
   add_check_command(app, context);
+  add_ticket_command(app, context);
 
   try {
     app.parse(argc, argv);
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
 
   if (show_version) return print_version(context);
   if (app.get_subcommands().empty()) {
-    std::cerr << "lumara: a subcommand is required (render, check, serve, check-settings, "
+    std::cerr << "lumara: a subcommand is required (render, check, serve, check-settings, ticket, "
                  "register, unregister, repo)\n";
     return kExitUsage;
   }

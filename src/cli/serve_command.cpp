@@ -88,10 +88,10 @@ int serve(const Context& context, const ServeOptions& options) {
     spdlog::info("started: version {}, listening on {}:{}, {} repositories listed, client {}",
                  LUMARA_VERSION, host, web.port(), repositories, web_root);
     // Tests and scripts read the bound port from this line.
-    std::cout << "lumara serve: listening on http://" << host << ":" << web.port() << std::endl;
     if (std::optional<uint16_t> metrics = web.metrics_port()) {
       std::cout << "lumara serve: /metrics on port " << *metrics << std::endl;
     }
+    std::cout << "lumara serve: listening on http://" << host << ":" << web.port() << std::endl;
     web.run();
     spdlog::info("stopped");
   } catch (const std::exception& e) {

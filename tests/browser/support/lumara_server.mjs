@@ -21,7 +21,8 @@ const STOP_MS = 5000;
 
 // options.sql: statements run on the fresh demo repository (sqlite3) before the server
 // starts; options.settings: more TOML appended to the settings file; options.testPanel: the
-// test panel is enabled.
+// test panel is enabled; options.env: more environment for the server. With [web]
+// metrics_listen, metrics() reads the metrics there.
 export async function startServer(options = {}) {
   const dir = await mkdtemp(path.join(tmpdir(), "lumara-browser-"));
   const db = path.join(dir, "repository.db");
@@ -39,9 +40,11 @@ export async function startServer(options = {}) {
     options.settings ?? "",
   ].join("\n"));
 
+  const env = { ...odbcEnv, ...options.env };
   const child = spawn(cli, ["serve", "--settings", settingsPath, "--listen", "127.0.0.1:0"], {
-    env: odbcEnv, stdio: ["ignore", "pipe", "pipe"],
+    env, stdio: ["ignore", "pipe", "pipe"],
   });
+  let metricsPort = null;
   let log = "";
   child.stderr.on("data", (chunk) => { log += chunk; });
   const port = await new Promise((resolve, reject) => {
@@ -49,6 +52,7 @@ export async function startServer(options = {}) {
     const timer = setTimeout(() => reject(new Error(`lumara serve did not start:\n${log}`)), STARTUP_MS);
     child.stdout.on("data", (chunk) => {
       out += chunk;
+      metricsPort ??= Number(/\/metrics on port (\d+)/.exec(out)?.[1] ?? "") || null;
       const match = /listening on http:\/\/127\.0\.0\.1:(\d+)/.exec(out);
       if (match) {
         clearTimeout(timer);
@@ -87,7 +91,8 @@ export async function startServer(options = {}) {
         throw error;
       }
     },
-    metrics: () => readMetrics(origin),
+    metrics: () => readMetrics(metricsPort ? `http://127.0.0.1:${metricsPort}` : origin),
+    metricsPort,
     async stop() {
       if (child.exitCode === null) {
         const exited = new Promise((resolve) => child.once("exit", resolve));
