@@ -349,7 +349,7 @@ describe("start-up refusals", () => {
     const code = await new Promise((resolve) => child.on("exit", resolve));
     clearTimeout(timer);
     await import("node:fs/promises").then((fs) => fs.rm(dir, { recursive: true, force: true }));
-    return { code, err };
+    return { code, err: err.replace(/\\"/g, '"') };  // the log escapes quotes
   }
 
   test("settings that would let anyone in, or lack what their mode needs, do not start", async () => {

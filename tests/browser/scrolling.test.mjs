@@ -44,6 +44,8 @@ async function openForm(size, path = TABBED) {
   page.problems = [];
   page.on("pageerror", (error) => page.problems.push(error.message));
   await page.addInitScript(recordSentMessages);
+  // The page's policy allows no string evaluated as script, so the probe is put in beforehand.
+  await page.addInitScript(`window.__placeOfFocus = ${placeOfFocus};`);
   await page.goto(server.origin + path);
   await waitForDrawnWindow(page);
   return page;
@@ -95,7 +97,7 @@ function placeOfFocus() {
 
 async function waitUntilFocusedInView(page) {
   try {
-    await page.waitForFunction(`(${placeOfFocus})().inside`, null, { timeout: 5000 });
+    await page.waitForFunction(() => window.__placeOfFocus().inside, null, { timeout: 5000 });
   } catch {
     // reported by the caller with the place it found
   }
