@@ -51,7 +51,7 @@ std::vector<DrawnWindow> name_files(const std::vector<hc::StoredWindow>& windows
       std::string name = std::to_string(*window.launch_number());
       if (!taken.insert(name).second) name += "-row" + std::to_string(window.row);
       taken.insert(name);
-      drawn.file = name + "." + extension;
+      drawn.file = name.append(".").append(extension);
     }
     out.push_back(std::move(drawn));
   }

@@ -97,6 +97,7 @@ ChromiumSession::ChromiumSession(const std::string& chromium, std::chrono::secon
   if (geteuid() == 0) args.push_back("--no-sandbox");  // Chromium refuses root otherwise
   args.push_back("about:blank");
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
