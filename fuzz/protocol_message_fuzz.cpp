@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/web/page_message.h"
+#include "host/web/protocol/page_message.h"
 
 namespace {
 

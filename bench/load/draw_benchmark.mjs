@@ -1,7 +1,11 @@
 // Browser drawing benchmark: a window of 2,000 controls (labels, text boxes, buttons, check,
-// combo and list boxes, lines, boxes) drawn by the real client in Chromium. Measures the time
-// from the first change batch arriving to the frame after the last batch, with its layout
-// done. Goal: under 150 ms. Not a test; run it and read the figures.
+// combo and list boxes, lines, boxes) drawn by the real client in Chromium. Measures, from the
+// first change batch arriving: the first view on screen (every control that lies in the window
+// drawn; goal under 150 ms) and the whole window drawn. Then a static page holding the same
+// elements (the drawn document's own HTML) is timed in the same browser, from setting it to its
+// frame on screen; the ratio of the two whole-window times is the draw ratio (goal <= 1.2).
+// A time is taken after a frame: in a task queued from the frame callback, so the client's own
+// frame callbacks and the frame's layout have run. Not a test; run it and read the figures.
 //
 //   LUMARA_BUILD_DIR=build node bench/load/draw_benchmark.mjs [runs]
 
@@ -33,11 +37,25 @@ function repositorySql() {
   ].join("\n");
 }
 
-// Installed before the page's own scripts: stamps when the first batch arrives and, after
-// every batch, the next frame with its layout done.
+// Installed before the page's own scripts: stamps when the first batch arrives, then after
+// every frame until the page is told to stop, how many controls are drawn and how many of them
+// lie in the window.
 function timingProbe() {
-  const timing = { firstBatch: null, lastFrame: null, batches: 0 };
+  const timing = { firstBatch: null, frames: [], batches: 0, stop: false };
   window.__drawTiming = timing;
+  const inWindow = () => {
+    let n = 0;
+    for (const e of document.querySelectorAll("[data-control]")) {
+      const r = e.getBoundingClientRect();
+      if (r.width > 0 && r.height > 0 && r.left < innerWidth && r.top < innerHeight && r.right > 0 && r.bottom > 0) n++;
+    }
+    return n;
+  };
+  window.__inWindow = inWindow;
+  const watch = () => requestAnimationFrame(() => setTimeout(() => {
+    timing.frames.push({ t: performance.now(), drawn: document.querySelectorAll("[data-control]").length });
+    if (!timing.stop) watch();
+  }, 0));
   const Native = window.WebSocket;
   window.WebSocket = class extends Native {
     constructor(...args) {
@@ -45,14 +63,19 @@ function timingProbe() {
       this.addEventListener("message", (event) => {
         if (!String(event.data).startsWith('{"type":"batch"')) return;
         timing.batches++;
-        if (timing.firstBatch === null) timing.firstBatch = performance.now();
-        requestAnimationFrame(() => {
-          void document.body.offsetHeight;  // the layout of what was drawn
-          timing.lastFrame = performance.now();
-        });
+        if (timing.firstBatch === null) {
+          timing.firstBatch = performance.now();
+          watch();
+        }
       });
     }
   };
+}
+
+function spread(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const round = (v) => +v.toFixed(2);
+  return { min: round(sorted[0]), median: round(sorted[Math.floor(sorted.length / 2)]), max: round(sorted.at(-1)) };
 }
 
 const server = await startServer({ sql: repositorySql() });
@@ -69,31 +92,49 @@ try {
     await page.goto(`${server.origin}/form?p=900|0|demo||oracle|demo|`);
     await page.waitForFunction((n) => document.querySelectorAll("[data-control]").length >= n,
       CONTROLS, { timeout: 60000 });
-    // The last batch has arrived once the document is done; wait for its frame.
-    await page.waitForFunction(() => {
+    // Every control is drawn; one more frame shows what was drawn last.
+    const live = await page.evaluate(async () => {
       const t = window.__drawTiming;
-      return t.lastFrame !== null && t.lastFrame >= t.firstBatch;
-    });
-    const timing = await page.evaluate(async () => {
+      const total = document.querySelectorAll("[data-control]").length;
       await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-      const t = window.__drawTiming;
-      return { ms: t.lastFrame - t.firstBatch, batches: t.batches,
-        controls: document.querySelectorAll("[data-control]").length };
+      t.stop = true;
+      const inWindow = window.__inWindow();
+      // The first frame after which at least as many controls were drawn as lie in the window:
+      // the client draws those first.
+      const firstView = t.frames.find((f) => f.drawn >= inWindow);
+      const whole = t.frames.find((f) => f.drawn >= total);
+      return {
+        firstViewMs: firstView.t - t.firstBatch, wholeMs: whole.t - t.firstBatch, batches: t.batches,
+        controls: total, inWindow, frames: t.frames.length,
+        html: document.getElementById("lumara-document").outerHTML,
+      };
     });
-    results.push(timing);
     await page.close();
+
+    // The same elements as a static page: its HTML set at once, timed to its frame on screen.
+    const still = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+    await still.setContent(`<!doctype html><html><head><link rel="stylesheet" href="${server.origin}/styles.css">` +
+      "</head><body></body></html>", { waitUntil: "load" });
+    const staticMs = await still.evaluate(async (html) => {
+      const started = performance.now();
+      document.body.innerHTML = html;
+      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+      void document.body.offsetHeight;
+      return performance.now() - started;
+    }, live.html);
+    await still.close();
+    results.push({ ...live, staticMs, html: undefined });
   }
-  const times = results.map((r) => r.ms).sort((a, b) => a - b);
   console.log(JSON.stringify({
     controls_drawn: results[0].controls,
+    controls_in_window: results[0].inWindow,
     batches: results[0].batches,
     runs: RUNS,
-    first_batch_to_last_drawn_ms: {
-      median: +times[Math.floor(times.length / 2)].toFixed(1),
-      best: +times[0].toFixed(1),
-      worst: +times[times.length - 1].toFixed(1),
-    },
-    goal_ms: 150,
+    first_view_ms: spread(results.map((r) => r.firstViewMs)),
+    whole_window_ms: spread(results.map((r) => r.wholeMs)),
+    static_page_ms: spread(results.map((r) => r.staticMs)),
+    draw_ratio_to_static: spread(results.map((r) => r.wholeMs / r.staticMs)),
+    goals: { first_view_ms: 150, draw_ratio_to_static: 1.2 },
   }, null, 2));
 } finally {
   await browser.close();

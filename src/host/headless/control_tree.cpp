@@ -7,8 +7,7 @@ namespace host::headless {
 using platform::forms::Change;
 
 std::string ControlEntry::display_name() const {
-  if (!index) return name;
-  return name + "(" + std::to_string(*index) + ")";
+  return platform::forms::display_name(name, index);
 }
 
 void ControlTree::apply(const Change& change) {

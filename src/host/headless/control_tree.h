@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/forms/change.h"
+#include "platform/forms/property.h"
 
 namespace host::headless {
 

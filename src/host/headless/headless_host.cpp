@@ -17,27 +17,6 @@ spdlog::logger& headless_log() {
   return *spdlog::default_logger();
 }
 
-std::string_view event_kind_name(lumara::UserEvent::Kind kind) {
-  using Kind = lumara::UserEvent::Kind;
-  switch (kind) {
-    case Kind::Click:
-      return "click";
-    case Kind::Text:
-      return "text";
-    case Kind::Scroll:
-      return "scroll";
-    case Kind::Tab:
-      return "tab";
-    case Kind::Check:
-      return "check";
-    case Kind::Option:
-      return "option";
-    case Kind::Select:
-      return "select";
-  }
-  return "event";
-}
-
 }  // namespace
 
 HeadlessHost::HeadlessHost(const lumara::host::ComponentLibrary& library,
@@ -65,13 +44,14 @@ bool HeadlessHost::fire(const lumara::UserEvent& event) {
   std::string escaped;
   pc::HResult hr = document_->fire_event(event, &escaped);
   if (hr == pc::kFalse) {
-    headless_log().warn("{} event for {} was dropped", event_kind_name(event.kind),
+    headless_log().warn("{} event for {} was dropped", platform::forms::event_kind_name(event.kind),
                         host::web::log_value(event.control));
     return false;
   }
   if (!pc::succeeded(hr)) {
-    record_escaped_error(std::string(event_kind_name(event.kind)) + " " + event.control,
-                         std::move(escaped));
+    record_escaped_error(
+        std::string(platform::forms::event_kind_name(event.kind)) + " " + event.control,
+        std::move(escaped));
   }
   return true;
 }

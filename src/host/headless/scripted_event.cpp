@@ -106,14 +106,16 @@ ScriptedEvent parse_scripted_event(std::string_view text) {
   }
   lumara::UserEvent event;
   event.control = std::string(control);
-  if (verb == "click") {
+  // "type" is the script's word for a text event; the other verbs are the events' own names.
+  using platform::forms::event_kind_name;
+  if (verb == event_kind_name(Kind::Click)) {
     event.kind = Kind::Click;
     if (!next_word(rest).empty()) refuse(text, "click takes only a name");
   } else if (verb == "type") {
     event.kind = Kind::Text;
     event.text = std::string(rest);  // everything after the name, blanks included
-  } else if (verb == "scroll" || verb == "tab") {
-    event.kind = verb == "scroll" ? Kind::Scroll : Kind::Tab;
+  } else if (verb == event_kind_name(Kind::Scroll) || verb == event_kind_name(Kind::Tab)) {
+    event.kind = *platform::forms::event_kind_named(verb);
     std::string_view number = next_word(rest);
     event.value = whole_number(number, text);
     if (!next_word(rest).empty()) refuse(text, "too many words");

@@ -2,19 +2,19 @@
 
 #include <thread>
 
-#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
 
 #include "host/web/event_filter.h"
 #include "host/web/log_safety.h"
 #include "host/web/page_call.h"
+#include "host/web/protocol/host_message.h"
 
 namespace host::web {
 
 namespace pc = platform::component;
 using Clock = std::chrono::steady_clock;
 using lumara::HResult;
-using nlohmann::json;
 
 namespace {
 
@@ -132,7 +132,7 @@ void DocumentRunner::post_call(PageCall call) {
   int64_t number = call.call;
   if (!post([self, call = std::move(call)] { return self->answer(call); })) {
     ++setup_.metrics->messages_dropped;
-    send(json{{"type", "result"}, {"call", number}, {"error", "The document is busy"}}.dump());
+    send(failed_result_message(number, "The document is busy"));
   }
 }
 
@@ -236,21 +236,15 @@ void DocumentRunner::deliver(const PageEvent& page_event) {
 
 std::optional<std::string> DocumentRunner::answer(const PageCall& call) {
   ++setup_.metrics->page_calls;
-  json reply{{"type", "result"}, {"call", call.call}};
   if (dispatch_ == nullptr) {
-    reply["error"] = "The document has no dispatch interface";
-    return reply.dump();
+    return failed_result_message(call.call, "The document has no dispatch interface");
   }
   std::vector<pc::Variant> args = call_arguments(call.method, call.args);
   pc::Variant result;
   pc::ExcepInfo excep;
   HResult hr = dispatch_->invoke(dispatch_id_of(call.method), args, &result, &excep);
-  if (pc::succeeded(hr)) {
-    reply["value"] = to_json(result);
-  } else {
-    reply["error"] = call_failure_text(hr, excep);
-  }
-  return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (pc::succeeded(hr)) return result_message(call.call, to_json(result));
+  return failed_result_message(call.call, call_failure_text(hr, excep));
 }
 
 bool DocumentRunner::within_limits(const platform::forms::Change& change) {
@@ -260,7 +254,7 @@ bool DocumentRunner::within_limits(const platform::forms::Change& change) {
   change_bytes_ += static_cast<int64_t>(change.name.size() + change.prop.size() + 16);
   if (!change.value.is_null()) {
     change_bytes_ += static_cast<int64_t>(
-        change.value.dump(-1, ' ', false, json::error_handler_t::replace).size());
+        change.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).size());
   }
   return controls_alive_ <= setup_.limits.controls && change_bytes_ <= setup_.limits.change_bytes;
 }
@@ -279,11 +273,8 @@ void DocumentRunner::end_runaway(const std::string& what) {
     wake_.notify_all();
   }
   ++setup_.metrics->message_boxes;
-  send(json{{"type", "message_box"},
-            {"box", box},
-            {"text", "Error This window is too large to show: it has " + what + "."},
-            {"title", "lumara"}}
-           .dump());
+  send(message_box_message(box, "Error This window is too large to show: it has " + what + ".",
+                           "lumara"));
   throw platform::forms::Cancelled{};
 }
 
@@ -344,8 +335,7 @@ void DocumentRunner::show_message_box(const std::string& text, const std::string
   ++setup_.metrics->message_boxes;
   ++setup_.metrics->open_message_boxes;
   Clock::time_point shown = Clock::now();
-  send(json{{"type", "message_box"}, {"box", box}, {"text", text}, {"title", title}}.dump(
-      -1, ' ', false, json::error_handler_t::replace));
+  send(message_box_message(box, text, title));
   bool page_gone = false;
   {
     std::unique_lock lock(mutex_);

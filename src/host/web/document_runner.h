@@ -18,9 +18,9 @@
 #include "host/web/change_batcher.h"
 #include "host/web/document_factory.h"
 #include "host/web/metrics.h"
-#include "host/web/page_message.h"
 #include "host/web/page_sink.h"
 #include "host/web/page_site.h"
+#include "host/web/protocol/page_message.h"
 
 namespace host::web {
 

@@ -5,7 +5,6 @@ namespace host::web {
 namespace {
 
 using host::headless::ControlEntry;
-using Class = platform::forms::ControlClass;
 using Kind = lumara::UserEvent::Kind;
 
 bool shown_with_containers(const host::headless::ControlTree& tree, const ControlEntry* entry) {
@@ -15,26 +14,6 @@ bool shown_with_containers(const host::headless::ControlTree& tree, const Contro
     entry = tree.find(*entry->container);
   }
   return false;  // a container that is gone, or a loop
-}
-
-bool suits(Kind kind, Class cls) {
-  switch (kind) {
-    case Kind::Click:
-      return true;  // the document decides which classes take a click
-    case Kind::Text:
-      return cls == Class::TextBox || cls == Class::ComboBox;
-    case Kind::Scroll:
-      return cls == Class::HScrollBar || cls == Class::VScrollBar;
-    case Kind::Tab:
-      return cls == Class::TabControl;
-    case Kind::Check:
-      return cls == Class::CheckBox;
-    case Kind::Option:
-      return cls == Class::OptionButton;
-    case Kind::Select:
-      return cls == Class::ComboBox || cls == Class::ListBox || cls == Class::DirListBox;
-  }
-  return false;
 }
 
 template <typename T>
@@ -72,7 +51,7 @@ EventVerdict judge_event(const host::headless::ControlTree& tree, const lumara::
   const ControlEntry* entry = tree.find(event.control);
   if (entry == nullptr) return EventVerdict::UnknownControl;
   if (!shown_with_containers(tree, entry)) return EventVerdict::Hidden;
-  if (!suits(event.kind, entry->cls)) return EventVerdict::WrongClass;
+  if (!platform::forms::takes_event(entry->cls, event.kind)) return EventVerdict::WrongClass;
   if (is_echo(*entry, event)) return EventVerdict::Echo;
   return EventVerdict::Deliver;
 }

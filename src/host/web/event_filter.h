@@ -1,8 +1,8 @@
 #pragma once
 // Decides, from the host's own copy of the control tree, whether a page's event may reach the
 // document: the control must exist and be visible together with its containers, the event
-// must suit the control's class, and a value must differ from the one the page was last told
-// (the page never echoes what it was told).
+// must be one the control's class takes (the same table the document applies), and a value must
+// differ from the one the page was last told (the page never echoes what it was told).
 
 #include <string_view>
 

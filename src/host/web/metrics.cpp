@@ -1,5 +1,7 @@
 #include "host/web/metrics.h"
 
+#include <malloc.h>
+
 #include <fmt/format.h>
 
 #include "host/web/process_figures.h"
@@ -11,6 +13,13 @@ namespace {
 void append(std::string& out, const char* name, const char* type, const char* help,
             const std::string& value) {
   out += fmt::format("# HELP {0} {1}\n# TYPE {0} {2}\n{0} {3}\n", name, help, type, value);
+}
+
+// Bytes the program holds on the heap now, in every arena and in chunks of their own; what the
+// allocator keeps for reuse is not counted.
+size_t heap_live_bytes() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
 }
 
 std::string seconds(int64_t nanoseconds) {
@@ -81,6 +90,8 @@ std::string Metrics::to_text() const {
       "# TYPE lumara_build_info gauge\nlumara_build_info{{version=\"{}\"}} 1\n",
       LUMARA_VERSION);
   append_process_figures(out, read_process_figures());
+  append(out, "lumara_heap_live_bytes", "gauge", "Heap bytes in use by the server now.",
+         std::to_string(heap_live_bytes()));
   return out;
 }
 

@@ -7,13 +7,13 @@
 #include "host/web/document_runner.h"
 #include "host/web/page_route.h"
 #include "host/web/security_headers.h"
+#include "host/web/protocol/host_message.h"
 
 namespace host::web {
 
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 namespace net = boost::asio;
-using nlohmann::json;
 
 namespace {
 
@@ -44,6 +44,10 @@ PageSession::~PageSession() {
 }
 
 void PageSession::run(beast::http::request<beast::http::string_body> request) {
+  // A batch and a call's result often leave back to back; without this the second waits for
+  // the browser's delayed acknowledgement of the first.
+  beast::error_code ignored;
+  beast::get_lowest_layer(ws_).socket().set_option(net::ip::tcp::no_delay(true), ignored);
   ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
   ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
     response.set(beast::http::field::server, "lumara");
@@ -118,7 +122,7 @@ void PageSession::handle(const std::string& text) {
                          static_cast<float>(resize->height_px) * tpp);
   } else if (auto* call = std::get_if<PageCall>(&*message)) {
     if (!take_event_token()) {
-      queue(json{{"type", "result"}, {"call", call->call}, {"error", "Too many calls"}}.dump());
+      queue(failed_result_message(call->call, "Too many calls"));
       return;
     }
     runner_->post_call(std::move(*call));
@@ -130,7 +134,7 @@ bool PageSession::take_event_token() {
 }
 
 void PageSession::refuse(const std::string& reason) {
-  queue(json{{"type", "refused"}, {"reason", reason}}.dump());
+  queue(refused_message(reason));
   begin_close(reason);
 }
 
@@ -171,12 +175,7 @@ void PageSession::handle_hello(const Hello& hello) {
   std::string client = access_.client;
   setup.on_finished = [state, client] { state->limits.release(client); };
 
-  queue(json{
-      {"type", "welcome"},
-      {"doc", setup.id},
-      {"twips_per_pixel_x", tpp},
-      {"twips_per_pixel_y",
-       tpp}}.dump());
+  queue(welcome_message(setup.id, tpp, tpp));
   runner_ = DocumentRunner::start(std::move(setup), weak_from_this());
   state_->remember(runner_);
 }
@@ -266,14 +265,14 @@ void PageSession::show_busy(bool busy) {
       auto self = weak.lock();
       if (error || !self || !self->busy_) return;
       self->busy_shown_ = true;
-      self->queue(R"({"type":"busy"})");
+      self->queue(std::string(busy_message()));
     });
     return;
   }
   busy_timer_.cancel();
   if (busy_shown_) {
     busy_shown_ = false;
-    queue(R"({"type":"idle"})");
+    queue(std::string(idle_message()));
   }
 }
 

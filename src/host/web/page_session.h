@@ -14,8 +14,8 @@
 #include <boost/beast/websocket.hpp>
 
 #include "host/web/access_check.h"
-#include "host/web/page_message.h"
 #include "host/web/page_sink.h"
+#include "host/web/protocol/page_message.h"
 #include "host/web/rate_limiter.h"
 #include "host/web/server_state.h"
 

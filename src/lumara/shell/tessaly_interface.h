@@ -8,6 +8,7 @@
 
 #include "platform/component/site.h"
 #include "platform/component/unknown.h"
+#include "platform/forms/control_events.h"
 
 namespace lumara {
 
@@ -44,7 +45,7 @@ class ITessaly : public platform::component::IDispatch {
 
 // A user action on a control, as a host reports it.
 struct UserEvent {
-  enum class Kind { Click, Text, Scroll, Tab, Check, Option, Select };
+  using Kind = platform::forms::EventKind;
   Kind kind = Kind::Click;
   std::string control;  // display name: "Command0", "Text1(0)", "SSTab1(0)", "HScroll1"
   std::string text;     // Text: the new text; Select: the chosen entry

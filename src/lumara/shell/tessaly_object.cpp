@@ -193,37 +193,26 @@ int16_t event_value16(int32_t v) {
 // Applies the event to the control; false when the control does not take this kind of event.
 bool apply_event(forms::Control& control, const UserEvent& event) {
   using Kind = UserEvent::Kind;
-  using forms::ControlClass;
+  if (!forms::takes_event(control.cls(), event.kind)) return false;
   switch (event.kind) {
     case Kind::Click:
-      if (control.cls() != ControlClass::CommandButton) return false;
       if (auto& click = static_cast<forms::CommandButton&>(control).on_click) click();
       return true;
     case Kind::Text:
-      if (control.cls() != ControlClass::TextBox) return false;
+    case Kind::Select:
       control.set_text(event.text);
       return true;
     case Kind::Scroll:
-      if (control.cls() != ControlClass::HScrollBar && control.cls() != ControlClass::VScrollBar)
-        return false;
       static_cast<forms::ScrollBar&>(control).set_value(event_value16(event.value));
       return true;
     case Kind::Tab:
-      if (control.cls() != ControlClass::TabControl) return false;
       static_cast<forms::TabControl&>(control).set_tab(event_value16(event.value));
       return true;
     case Kind::Check:
-      if (control.cls() != ControlClass::CheckBox) return false;
       static_cast<forms::CheckBox&>(control).set_value(event.value);
       return true;
     case Kind::Option:
-      if (control.cls() != ControlClass::OptionButton) return false;
       static_cast<forms::OptionButton&>(control).set_value(event.value != 0);
-      return true;
-    case Kind::Select:
-      if (control.cls() != ControlClass::ComboBox && control.cls() != ControlClass::ListBox)
-        return false;
-      control.set_text(event.text);
       return true;
   }
   return false;

@@ -9,8 +9,7 @@ namespace platform::forms {
 Control::Control(ControlClass cls, std::string name) : cls_(cls), name_(std::move(name)) {}
 
 std::string Control::display_name() const {
-  if (!index_) return name_;
-  return name_ + "(" + std::to_string(*index_) + ")";
+  return forms::display_name(name_, index_);
 }
 
 namespace {

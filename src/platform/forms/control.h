@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/forms/control_class.h"
+#include "platform/forms/property.h"
 
 namespace platform::forms {
 

@@ -151,12 +151,6 @@ class TabControl : public Control {
   int32_t stored_ = 0;
 };
 
-struct GridColumn {
-  std::string caption;
-  float width = 0;    // any value, zero and negative included
-  int alignment = 0;  // 0 left, 1 right, 2 centred
-};
-
 class DataGrid : public Control {
  public:
   explicit DataGrid(std::string name);

@@ -1,4 +1,4 @@
-#include "host/web/page_message.h"
+#include "host/web/protocol/page_message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/web/page_message.h"
+#include "host/web/protocol/page_message.h"
 
 #include <cmath>
 #include <limits>
@@ -9,17 +9,6 @@ namespace {
 
 using nlohmann::json;
 using Kind = lumara::UserEvent::Kind;
-
-std::optional<Kind> event_kind(const std::string& name) {
-  if (name == "click") return Kind::Click;
-  if (name == "text") return Kind::Text;
-  if (name == "scroll") return Kind::Scroll;
-  if (name == "tab") return Kind::Tab;
-  if (name == "check") return Kind::Check;
-  if (name == "option") return Kind::Option;
-  if (name == "select") return Kind::Select;
-  return std::nullopt;
-}
 
 std::optional<std::string> text_field(const json& j, const char* key) {
   auto it = j.find(key);
@@ -46,7 +35,7 @@ std::optional<PageMessage> parse_event(const json& j) {
   auto kind_name = text_field(j, "kind");
   auto control = text_field(j, "control");
   if (!document || !kind_name || !control) return std::nullopt;
-  auto kind = event_kind(*kind_name);
+  std::optional<Kind> kind = platform::forms::event_kind_named(*kind_name);
   if (!kind) return std::nullopt;
   PageEvent e{*document, {}};
   e.event.kind = *kind;

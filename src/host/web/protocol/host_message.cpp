@@ -1,0 +1,49 @@
+#include "host/web/protocol/host_message.h"
+
+namespace host::web {
+
+using nlohmann::json;
+
+namespace {
+
+// Text from the document or a driver may hold bytes that are no UTF-8: they are replaced,
+// never a reason to fail.
+std::string text_of(const json& message) {
+  return message.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string welcome_message(std::string_view document_id, float twips_per_pixel_x,
+                            float twips_per_pixel_y) {
+  return text_of({{"type", "welcome"},
+                  {"doc", document_id},
+                  {"twips_per_pixel_x", twips_per_pixel_x},
+                  {"twips_per_pixel_y", twips_per_pixel_y}});
+}
+
+std::string result_message(int64_t call, const json& value) {
+  return text_of({{"type", "result"}, {"call", call}, {"value", value}});
+}
+
+std::string failed_result_message(int64_t call, std::string_view error) {
+  return text_of({{"type", "result"}, {"call", call}, {"error", error}});
+}
+
+std::string message_box_message(int64_t box, std::string_view text, std::string_view title) {
+  return text_of({{"type", "message_box"}, {"box", box}, {"text", text}, {"title", title}});
+}
+
+std::string refused_message(std::string_view reason) {
+  return text_of({{"type", "refused"}, {"reason", reason}});
+}
+
+std::string_view busy_message() {
+  return R"({"type":"busy"})";
+}
+
+std::string_view idle_message() {
+  return R"({"type":"idle"})";
+}
+
+}  // namespace host::web

@@ -1,0 +1,28 @@
+#pragma once
+// The messages the host sends a page, written as their JSON text. Change batches are written by
+// the change writer (change_writer.h).
+//
+//   welcome:     {"type":"welcome","doc","twips_per_pixel_x","twips_per_pixel_y"}
+//   result:      {"type":"result","call","value"} or {"type":"result","call","error"}
+//   message_box: {"type":"message_box","box","text","title"}
+//   refused:     {"type":"refused","reason"}
+//   busy, idle:  {"type":"busy"}, {"type":"idle"}
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace host::web {
+
+std::string welcome_message(std::string_view document_id, float twips_per_pixel_x,
+                            float twips_per_pixel_y);
+std::string result_message(int64_t call, const nlohmann::json& value);
+std::string failed_result_message(int64_t call, std::string_view error);
+std::string message_box_message(int64_t box, std::string_view text, std::string_view title);
+std::string refused_message(std::string_view reason);
+std::string_view busy_message();
+std::string_view idle_message();
+
+}  // namespace host::web
