@@ -3,6 +3,7 @@
 // and sends the user's events.
 
 import { addressAsTyped } from "lumara/address.js";
+import { readChanges } from "lumara/change_reader.js";
 import { displayName } from "lumara/form_view.js";
 import { pageToken, socketUrl } from "lumara/page_base.js";
 
@@ -49,7 +50,7 @@ export class Connection {
         for (const queued of this.outbox.splice(0)) this.socket.send(queued);
         break;
       case "batch":
-        this.view.applyBatch(message.changes ?? []);
+        this.view.applyBatch(readChanges(message.changes));
         this.socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
         break;
       case "message_box":

@@ -5,15 +5,19 @@
 //
 //   LUMARA_BUILD_DIR=build node bench/load/memory_per_document.mjs [runs] [counts,...]
 //
-// The live heap is the C library's count of bytes in use (the server's lumara_heap_live_bytes),
-// so freed memory the allocator keeps for reuse does not count.
+// The live heap is the C library's count of bytes in use (the server's lumara_heap_live_bytes;
+// for a server without it, malloc_stats through gdb), so freed memory the allocator keeps for
+// reuse does not count.
 
+import { execFile } from "node:child_process";
 import { readFile } from "node:fs/promises";
+import { promisify } from "node:util";
 
 import WebSocket from "ws";
 
-import { eventually, startServer } from "../../tests/browser/support/lumara_server.mjs";
+import { eventually, pageHello, startServer } from "../../tests/browser/support/lumara_server.mjs";
 
+const run = promisify(execFile);
 const RUNS = Number(process.argv[2] ?? 5);
 const COUNTS = (process.argv[3] ?? "50,200,800").split(",").map(Number);
 const TABBED = "/form?p=10|1|demo||oracle|demo|";
@@ -25,19 +29,26 @@ async function processFigures(pid) {
   return { rssKiB: field("VmRSS"), threads: field("Threads") };
 }
 
+// A server that does not report its live heap (an older build) is asked through the debugger
+// to print the C library's statistics on its standard error, which the test support keeps.
 async function heapBytes(server) {
-  return (await server.metrics()).lumara_heap_live_bytes;
+  const reported = (await server.metrics()).lumara_heap_live_bytes;
+  if (reported !== undefined) return reported;
+  await run("gdb", ["-p", String(server.pid), "-batch", "-ex", "call (void) malloc_stats()"]);
+  const totals = [...server.log().matchAll(/Total \(incl\. mmap\):\s*system bytes\s*=\s*\d+\s*in use bytes\s*=\s*(\d+)/g)];
+  return Number(totals.at(-1)[1]);
 }
 
 // One page: opens the window and answers its batches; resolves once it is drawn (a call queued
 // behind the start-up returns after all of its batches).
-function openPage(server) {
+async function openPage(server) {
+  const hello = await pageHello(server.origin, TABBED);
   return new Promise((resolve, reject) => {
     const socket = new WebSocket(`ws://127.0.0.1:${server.port}/ws`, { origin: server.origin });
     const timer = setTimeout(() => reject(new Error("page did not draw in time")), 60000);
     socket.on("error", reject);
     socket.on("open", () => {
-      socket.send(JSON.stringify({ type: "hello", address: server.origin + TABBED, width: 800, height: 600 }));
+      socket.send(JSON.stringify(hello));
       socket.send(JSON.stringify({ type: "call", call: 1, method: "ItemCount", args: ["a", "|"] }));
     });
     socket.on("message", (data) => {
@@ -87,7 +98,6 @@ const deadline = setTimeout(() => {
   process.exit(2);
 }, RUN_LIMIT_MS);
 try {
-  if ((await heapBytes(server)) === undefined) throw new Error("the server reports no lumara_heap_live_bytes");
   await measure(server, 10);  // warm-up: the first documents load the driver and fill caches
   const report = {};
   for (const count of COUNTS) {

@@ -10,6 +10,7 @@ import { readFile } from "node:fs/promises";
 import WebSocket from "ws";
 
 import { eventually, pageHello, startServer } from "../../tests/browser/support/lumara_server.mjs";
+import { readChanges } from "../../web/change_reader.js";
 
 const PAGES = Number(process.argv[2] ?? 200);
 const SWITCHES = Number(process.argv[3] ?? 20);
@@ -60,6 +61,7 @@ class Page {
   receive(data) {
     this.stats.bytes += data.length;
     const message = JSON.parse(String(data));
+    if (message.type === "batch") message.changes = readChanges(message.changes);
     if (message.type === "welcome") this.doc = message.doc;
     if (message.type === "batch") {
       for (const change of message.changes) {

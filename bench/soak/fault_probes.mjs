@@ -32,6 +32,7 @@ import { buildDir, cli, eventually, pageHello, readMetrics, sourceDir } from "..
 import { serve } from "./serve.mjs";
 import { connectTo, rawRequest } from "../../tests/browser/support/raw_http.mjs";
 import { startSilentDatabase } from "../../tests/browser/support/silent_database.mjs";
+import { readChanges } from "../../web/change_reader.js";
 
 const run = promisify(execFile);
 const odbcEnv = { ...process.env, ODBCSYSINI: path.join(buildDir, "odbc") };
@@ -349,6 +350,7 @@ async function openPage(server, address, { acknowledge = true, answerBoxes = tru
       return wake();
     }
     page.messages.push(message.type);
+    if (message.type === "batch") message.changes = readChanges(message.changes);
     if (message.type === "welcome") {
       page.doc = message.doc;
       page.documentClosed = documentLog(server).watch(message.doc);

@@ -29,6 +29,7 @@ import WebSocket from "ws";
 import { prepareFaults, runFaultProbes } from "./fault_probes.mjs";
 import { serve } from "./serve.mjs";
 import { eventually, pageHello, readMetrics } from "../../tests/browser/support/lumara_server.mjs";
+import { readChanges } from "../../web/change_reader.js";
 
 const run = promisify(execFile);
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -171,6 +172,7 @@ async function onePage(server, totals) {
     };
     socket.on("message", (data) => {
       const message = JSON.parse(String(data));
+      if (message.type === "batch") message.changes = readChanges(message.changes);
       if (message.type === "welcome") doc = message.doc;
       else if (message.type === "refused") finish(`refused: ${message.reason}`);
       else if (message.type === "message_box") {

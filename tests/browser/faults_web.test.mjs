@@ -11,6 +11,7 @@ import WebSocket from "ws";
 import { control, launchBrowser, openPage, waitForMessageBox } from "./support/browser.mjs";
 import { eventually, pageHello, startServer } from "./support/lumara_server.mjs";
 import { startSilentDatabase } from "./support/silent_database.mjs";
+import { readChanges } from "../../web/change_reader.js";
 
 const ORDER = "/form?p=20|0|demo||oracle|demo|";
 const TABBED = "/form?p=10|1|demo||oracle|demo|";
@@ -49,6 +50,7 @@ async function openSocket(path, { origin = server.origin, hello = true, acknowle
   const waiters = new Set();
   socket.on("message", (data) => {
     const message = JSON.parse(String(data));
+    if (message.type === "batch") message.changes = readChanges(message.changes);
     messages.push(message);
     if (message.type === "batch" && acknowledge) socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
     for (const waiter of [...waiters]) waiter();

@@ -10,6 +10,7 @@ import WebSocket from "ws";
 
 import { control, launchBrowser, openPage, screenshot, waitForDrawnWindow } from "./support/browser.mjs";
 import { eventually, pageHello, startServer } from "./support/lumara_server.mjs";
+import { readChanges } from "../../web/change_reader.js";
 
 const MARKUP = "<img src=x onerror=alert(1)>";
 const ORDER = "/form?p=20|0|demo||oracle|demo|";
@@ -38,6 +39,7 @@ async function openSocket(path, origin = server.origin) {
   const waiters = [];
   socket.on("message", (data) => {
     const message = JSON.parse(String(data));
+    if (message.type === "batch") message.changes = readChanges(message.changes);
     messages.push(message);
     if (message.type === "batch") socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
     for (const waiter of [...waiters]) waiter();

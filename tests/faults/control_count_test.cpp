@@ -4,9 +4,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
+#include "host/web/protocol/change_writer.h"
 #include "support/child_process.h"
 #include "support/document_fixture.h"
 
@@ -66,10 +68,10 @@ size_t change_bytes_for(int labels) {
   site.clear_records();
   document.view_form(ViewFormCall(1));
   EXPECT_TRUE(site.message_boxes().empty());
-  size_t bytes = 0;
+  std::string records;
   for (const platform::forms::Change& change : site.changes())
-    bytes += platform::forms::to_json(change).dump().size();
-  return bytes;
+    host::web::write_change_record(change, records);
+  return records.size();
 }
 
 // Each placed control restating the order of all its siblings makes a window of n controls

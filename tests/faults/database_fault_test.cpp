@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 
+#include "host/web/protocol/change_writer.h"
 #include "platform/forms/controls.h"
 #include "private_postgres.h"
 #include "support/document_fixture.h"
@@ -51,8 +52,10 @@ uint16_t closed_port() {
 std::string everything_shown(const FakeSite& site) {
   std::string shown;
   for (const RecordedMessageBox& box : site.message_boxes()) shown += box.text + "\n";
-  for (const platform::forms::Change& change : site.changes())
-    shown += platform::forms::to_json(change).dump() + "\n";
+  for (const platform::forms::Change& change : site.changes()) {
+    host::web::write_change_record(change, shown);
+    shown += "\n";
+  }
   return shown;
 }
 

@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "host/web/protocol/change_writer.h"
 #include "platform/forms/controls.h"
 #include "support/document_fixture.h"
 
@@ -150,8 +152,13 @@ TEST(HostileTitleTest, LabelsAndTabsShowTheStoredTextUnchanged) {
   EXPECT_EQ(document.control("Label2(2)").caption(), control_characters);
   EXPECT_EQ(document.control("Picture1(0)").tag(), "done");
   // Every change still makes valid JSON for the browser.
-  for (const platform::forms::Change& change : site.changes())
-    EXPECT_TRUE(nlohmann::json::accept(platform::forms::to_json(change).dump()));
+  for (const platform::forms::Change& change : site.changes()) {
+    std::string record;
+    host::web::write_change_record(change, record);
+    if (!record.empty()) {
+      EXPECT_TRUE(nlohmann::json::accept(record)) << record.substr(0, 200);
+    }
+  }
 }
 
 // A tab page window stored twice: the first row is drawn, once.

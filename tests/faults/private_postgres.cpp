@@ -10,8 +10,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "support/child_process.h"
 #include "platform/data/connection_string.h"
+#include "support/child_process.h"
 #include "support/odbc_script.h"
 
 namespace lumara::testing {

@@ -1,6 +1,8 @@
 #pragma once
-// The headless host's own copy of a document's control tree, kept up to date from the change
-// stream alone. The dump is built from this copy, never from the document's internals.
+// The host's own copy of a document's control tree, kept up to date from the change stream
+// alone: typed properties and each container's stacking. The headless dump is built from this
+// copy, never from the document's internals; the web host judges events by it and can give a
+// page that comes back the whole current tree.
 
 #include <optional>
 #include <string>
@@ -20,16 +22,17 @@ struct ControlEntry {
   std::optional<int> index;
   platform::forms::ControlClass cls = platform::forms::ControlClass::PictureBox;
   std::optional<int> container;  // the container's id; nullopt for the document
-  nlohmann::json props = nlohmann::json::object();
+  platform::forms::PropertyList props;
 
   // "Label1(3)" for an array element, "HScroll1" for a single control.
   std::string display_name() const;
+  bool visible() const;
 };
 
 class ControlTree {
  public:
-  // Applies one change: Create adds, Set updates a property, Reparent moves, Destroy removes.
-  // Stacking, repaint and message-box changes leave the tree as it is.
+  // Applies one change: Create adds, Set updates a property, Reparent moves, Destroy removes,
+  // ZOrder restacks. Repaint and message-box changes leave the tree as it is.
   void apply(const platform::forms::Change& change);
 
   // The live controls in creation order.
@@ -37,13 +40,22 @@ class ControlTree {
   const ControlEntry* find(int id) const;
   const ControlEntry* find(const std::string& display_name) const;
 
+  // The whole current tree as the changes that make it: every control's Create with its
+  // current properties, each container before what it holds and siblings from back to front,
+  // so that drawing them in order gives the same stacking.
+  std::vector<platform::forms::Change> as_creates() const;
+
   // [{"name", "index", "class", "container", "props"}, ...] in creation order; container is
   // the container's display name or null for the document.
   nlohmann::json to_json() const;
 
  private:
+  void unstack(int id, std::optional<int> container);
+  void add_creates(int container, std::vector<platform::forms::Change>& out) const;
+
   std::vector<int> creation_order_;
   std::unordered_map<int, ControlEntry> entries_;
+  std::unordered_map<int, std::vector<int>> stacking_;  // container (0: document) -> back to front
 };
 
 }  // namespace host::headless

@@ -5,9 +5,14 @@
 //
 // The page draws a batch as a whole, so within one batch only the final state matters: a
 // property set on a control created in the same batch goes into its creation, a property set
-// twice keeps its last value, a container's whole stacking order replaces every stacking
-// change of that container before it, and a control moved to the front or back again keeps
-// only its last move (the final order depends on nothing else).
+// twice keeps its last value, a control created in the batch and then moved into another
+// container is created there (when nothing else touched either container's stacking in
+// between), a container's whole stacking order replaces every stacking change of that container
+// before it, a control moved to the front or back again keeps only its last move, and a move
+// to the front of the control already in front is left out.
+//
+// Changes are kept typed and each is written once, when its batch closes; nothing is kept once
+// a batch is handed out.
 
 #include <cstdint>
 #include <map>
@@ -16,11 +21,14 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/forms/change.h"
 
 namespace host::web {
+
+struct Batch {
+  int64_t number = 0;
+  std::string text;
+};
 
 class ChangeBatcher {
  public:
@@ -29,37 +37,40 @@ class ChangeBatcher {
   // Adds a change. When it does not fit into the open batch, that batch is closed and
   // returned (the change starts the next one). A single change larger than the limit goes
   // alone in its own batch.
-  std::optional<std::string> add(const platform::forms::Change& change);
+  std::optional<Batch> add(const platform::forms::Change& change);
 
   // The open batch, closed, or nullopt when there is none.
-  std::optional<std::string> flush();
+  std::optional<Batch> flush();
 
   bool empty() const { return count_ == 0; }
 
  private:
   struct Entry {
-    nlohmann::json change;
-    size_t bytes = 0;  // an upper bound of its serialised size
+    platform::forms::Change change;
+    size_t bytes = 0;  // an upper bound of its written size
     bool dropped = false;
   };
 
-  bool fold(const platform::forms::Change& change, const nlohmann::json& value_json);
-  void append(nlohmann::json change, size_t bytes);
+  bool fold_set(const platform::forms::Change& change);
+  bool fold_reparent(const platform::forms::Change& change);
+  bool grow(Entry& entry, size_t old_bound, size_t new_bound);
+  void note_stacking(int container, int front);
+  void append(const platform::forms::Change& change, size_t bytes);
   void drop(size_t index);
-  std::string close_batch();
+  Batch close_batch();
 
   size_t limit_;
   int64_t next_batch_ = 1;
   std::vector<Entry> entries_;
   size_t bytes_ = 0;
   size_t count_ = 0;
-  std::map<int, size_t> created_;                      // control id -> its Create entry
-  std::map<std::pair<int, std::string>, size_t> set_;  // (id, property) -> its Set entry
-  std::map<int, std::vector<size_t>> stacking_;        // container id (0: document) -> entries
-  std::map<std::pair<int, int>, size_t> moved_;        // (container, control) -> its move
+  std::map<int, size_t> created_;                                    // id -> its Create entry
+  std::map<std::pair<int, platform::forms::Property>, size_t> set_;  // (id, property) -> Set
+  std::map<int, std::vector<size_t>> stacking_;  // container (0: document) -> its ZOrder entries
+  std::map<std::pair<int, int>, size_t> moved_;  // (container, control) -> its move
+  // Per container: the entry that last changed its stacking, and the control then in front
+  // (0 when not known).
+  std::map<int, std::pair<size_t, int>> last_stacking_;
 };
-
-// The batch number of a closed batch (written first, so the host can read it back cheaply).
-int64_t batch_number_of(const std::string& batch);
 
 }  // namespace host::web

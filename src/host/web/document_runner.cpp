@@ -1,13 +1,17 @@
 #include "host/web/document_runner.h"
 
-#include <thread>
+#include <pthread.h>
 
-#include <nlohmann/json.hpp>
+#include <functional>
+#include <memory>
+#include <system_error>
+
 #include <spdlog/spdlog.h>
 
 #include "host/web/event_filter.h"
 #include "host/web/log_safety.h"
 #include "host/web/page_call.h"
+#include "host/web/protocol/change_writer.h"
 #include "host/web/protocol/host_message.h"
 
 namespace host::web {
@@ -30,6 +34,38 @@ std::string short_id(const std::string& id) {
   return id.substr(0, 8);
 }
 
+// A document's thread runs the document and the database driver's calls, neither of which
+// recurses deeply; a small stack of its own keeps a thousand documents from reserving
+// gigabytes. The sanitizers' larger frames get more.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr size_t kDocumentStackBytes = size_t{8} << 20;
+#else
+constexpr size_t kDocumentStackBytes = size_t{512} << 10;
+#endif
+
+// Runs body on a new detached thread with the document stack; throws when no thread can start.
+void start_document_thread(std::function<void()> body) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kDocumentStackBytes);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  auto* task = new std::function<void()>(std::move(body));
+  pthread_t thread;
+  int error = pthread_create(
+      &thread, &attributes,
+      [](void* arg) -> void* {
+        std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(arg));
+        (*run)();
+        return nullptr;
+      },
+      task);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) {
+    delete task;
+    throw std::system_error(error, std::generic_category(), "cannot start a document thread");
+  }
+}
+
 }  // namespace
 
 DocumentRunner::DocumentRunner(RunnerSetup setup, std::weak_ptr<PageSink> page)
@@ -44,7 +80,7 @@ std::shared_ptr<DocumentRunner> DocumentRunner::start(RunnerSetup setup,
                                                       std::weak_ptr<PageSink> page) {
   std::shared_ptr<DocumentRunner> runner(new DocumentRunner(std::move(setup), std::move(page)));
   // The thread keeps the runner alive until the document is gone.
-  std::thread([runner] { runner->run(); }).detach();
+  start_document_thread([runner] { runner->run(); });
   return runner;
 }
 
@@ -251,11 +287,10 @@ bool DocumentRunner::within_limits(const platform::forms::Change& change) {
   using Kind = platform::forms::Change::Kind;
   if (change.kind == Kind::Create) ++controls_alive_;
   if (change.kind == Kind::Destroy) --controls_alive_;
-  change_bytes_ += static_cast<int64_t>(change.name.size() + change.prop.size() + 16);
-  if (!change.value.is_null()) {
-    change_bytes_ += static_cast<int64_t>(
-        change.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).size());
-  }
+  // The change's record as the page would get it, before any folding in its batch.
+  std::string record;
+  write_change_record(change, record);
+  change_bytes_ += static_cast<int64_t>(record.size());
   return controls_alive_ <= setup_.limits.controls && change_bytes_ <= setup_.limits.change_bytes;
 }
 
@@ -286,15 +321,15 @@ void DocumentRunner::on_change(const platform::forms::Change& change) {
                                                          : "too many changes");
   }
   mirror_.apply(change);
-  if (std::optional<std::string> full = batcher_.add(change)) send_batch(std::move(*full));
+  if (std::optional<Batch> full = batcher_.add(change)) send_batch(std::move(*full));
 }
 
 void DocumentRunner::flush() {
-  if (std::optional<std::string> batch = batcher_.flush()) send_batch(std::move(*batch));
+  if (std::optional<Batch> batch = batcher_.flush()) send_batch(std::move(*batch));
 }
 
-void DocumentRunner::send_batch(std::string batch) {
-  int64_t number = batch_number_of(batch);
+void DocumentRunner::send_batch(Batch batch) {
+  int64_t number = batch.number;
   std::unique_lock lock(mutex_);
   bool room = wake_.wait_for(lock, setup_.limits.back_pressure_wait, [&] {
     return cancelled_ || number - batches_acknowledged_ <= setup_.limits.batches_in_flight;
@@ -311,7 +346,7 @@ void DocumentRunner::send_batch(std::string batch) {
   }
   lock.unlock();
   ++setup_.metrics->batches_sent;
-  send(std::move(batch));
+  send(std::move(batch.text));
 }
 
 void DocumentRunner::send(std::string message) {

@@ -79,7 +79,7 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   void resize(float width, float height);
   std::optional<std::string> answer(const PageCall& call);
   void flush();
-  void send_batch(std::string batch);
+  void send_batch(Batch batch);
   void send(std::string message);
   void set_busy(bool busy);
   bool cancelled();

@@ -9,36 +9,42 @@ using Kind = lumara::UserEvent::Kind;
 
 bool shown_with_containers(const host::headless::ControlTree& tree, const ControlEntry* entry) {
   for (int hops = 0; entry != nullptr && hops < 64; ++hops) {
-    if (!entry->props.value("Visible", false)) return false;
+    if (!entry->visible()) return false;
     if (!entry->container) return true;
     entry = tree.find(*entry->container);
   }
   return false;  // a container that is gone, or a loop
 }
 
-template <typename T>
-bool told(const nlohmann::json& props, const char* prop, const T& value) {
-  auto it = props.find(prop);
-  if (it == props.end()) return false;
-  if constexpr (std::is_same_v<T, std::string>) {
-    return it->is_string() && it->template get<std::string>() == value;
-  } else {
-    if (it->is_boolean()) return (it->template get<bool>() ? 1 : 0) == value;
-    return it->is_number() && it->template get<double>() == static_cast<double>(value);
-  }
+using platform::forms::Property;
+using platform::forms::PropertyValue;
+
+// Whether the page was last told this value of the property.
+bool told(const ControlEntry& entry, Property prop, const std::string& value) {
+  const PropertyValue* v = entry.props.find(prop);
+  return v != nullptr && std::holds_alternative<std::string>(*v) &&
+         std::get<std::string>(*v) == value;
+}
+
+bool told(const ControlEntry& entry, Property prop, int32_t value) {
+  const PropertyValue* v = entry.props.find(prop);
+  if (v == nullptr) return false;
+  if (const bool* flag = std::get_if<bool>(v)) return (*flag ? 1 : 0) == value;
+  if (const int32_t* whole = std::get_if<int32_t>(v)) return *whole == value;
+  return false;
 }
 
 bool is_echo(const ControlEntry& entry, const lumara::UserEvent& event) {
   switch (event.kind) {
     case Kind::Text:
     case Kind::Select:
-      return told(entry.props, "Text", event.text);
+      return told(entry, Property::Text, event.text);
     case Kind::Scroll:
     case Kind::Check:
     case Kind::Option:
-      return told(entry.props, "Value", event.value);
+      return told(entry, Property::Value, event.value);
     case Kind::Tab:
-      return told(entry.props, "Tab", event.value);
+      return told(entry, Property::Tab, event.value);
     case Kind::Click:
       return false;
   }

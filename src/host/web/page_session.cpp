@@ -6,8 +6,8 @@
 #include "host/web/document_id.h"
 #include "host/web/document_runner.h"
 #include "host/web/page_route.h"
-#include "host/web/security_headers.h"
 #include "host/web/protocol/host_message.h"
+#include "host/web/security_headers.h"
 
 namespace host::web {
 

@@ -10,14 +10,12 @@ template <ControlClass C>
 void CaptionControl<C>::set_caption(std::string v) {
   if (v == caption_) return;
   caption_ = std::move(v);
-  emit("Caption", caption_);
+  emit(Property::Caption, caption_);
 }
 
 template <ControlClass C>
-nlohmann::json CaptionControl<C>::properties() const {
-  nlohmann::json p = Control::properties();
-  p["Caption"] = caption_;
-  return p;
+PropertyList CaptionControl<C>::properties() const {
+  return box_properties({{Property::Caption, caption_}});
 }
 
 template <ControlClass C>

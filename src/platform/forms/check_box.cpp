@@ -7,13 +7,11 @@ void CheckBox::set_value(int v) {
   require_range(v, 0, 2);
   if (v == value_) return;
   value_ = v;
-  emit("Value", v);
+  emit(Property::Value, v);
 }
 
-nlohmann::json CheckBox::properties() const {
-  nlohmann::json p = CaptionControl::properties();
-  p["Value"] = value_;
-  return p;
+PropertyList CheckBox::properties() const {
+  return box_properties({{Property::Caption, caption()}, {Property::Value, int32_t{value_}}});
 }
 
 std::unique_ptr<Control> CheckBox::clone() const {

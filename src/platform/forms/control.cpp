@@ -1,7 +1,6 @@
 #include "platform/forms/control.h"
 
 #include "platform/forms/form.h"
-#include "platform/forms/number_json.h"
 #include "platform/forms/refusals.h"
 
 namespace platform::forms {
@@ -16,44 +15,44 @@ namespace {
 
 // Sets one geometry value and reports it; a line keeps its geometry in its end points.
 template <typename Emit>
-void set_geometry(ControlClass cls, float& field, float v, const char* prop, Emit emit) {
+void set_geometry(ControlClass cls, float& field, float v, Property prop, Emit emit) {
   if (cls == ControlClass::Line) raise_not_supported();
   require_finite(v);
   if (v == field) return;
   field = v;
-  emit(prop, number_json(v));
+  emit(prop, v);
 }
 
 }  // namespace
 
 void Control::set_left(float v) {
-  set_geometry(cls_, left_, v, "Left", [this](auto p, auto j) { emit(p, std::move(j)); });
+  set_geometry(cls_, left_, v, Property::Left, [this](Property p, float v) { emit(p, v); });
 }
 
 void Control::set_top(float v) {
-  set_geometry(cls_, top_, v, "Top", [this](auto p, auto j) { emit(p, std::move(j)); });
+  set_geometry(cls_, top_, v, Property::Top, [this](Property p, float v) { emit(p, v); });
 }
 
 void Control::set_width(float v) {
   if (v < 0) runtime::raise_invalid_property_value();
-  set_geometry(cls_, width_, v, "Width", [this](auto p, auto j) { emit(p, std::move(j)); });
+  set_geometry(cls_, width_, v, Property::Width, [this](Property p, float v) { emit(p, v); });
 }
 
 void Control::set_height(float v) {
   if (v < 0) runtime::raise_invalid_property_value();
-  set_geometry(cls_, height_, v, "Height", [this](auto p, auto j) { emit(p, std::move(j)); });
+  set_geometry(cls_, height_, v, Property::Height, [this](Property p, float v) { emit(p, v); });
 }
 
 void Control::set_visible(bool v) {
   if (v == visible_) return;
   visible_ = v;
-  emit("Visible", v);
+  emit(Property::Visible, v);
 }
 
 void Control::set_tag(std::string v) {
   if (v == tag_) return;
   tag_ = std::move(v);
-  emit("Tag", tag_);
+  emit(Property::Tag, tag_);
 }
 
 const std::string& Control::caption() const {
@@ -82,18 +81,29 @@ void Control::zorder(int position) {
   if (form_ != nullptr) form_->restack(*this, position);
 }
 
-nlohmann::json Control::properties() const {
-  nlohmann::json p = nlohmann::json::object();
-  p["Left"] = number_json(left_);
-  p["Top"] = number_json(top_);
-  p["Width"] = number_json(width_);
-  p["Height"] = number_json(height_);
-  p["Visible"] = visible_;
-  p["Tag"] = tag_;
-  return p;
+PropertyList Control::properties() const {
+  return box_properties({});
 }
 
-void Control::emit(const char* prop, nlohmann::json value) const {
+PropertyList Control::box_properties(std::vector<PropertySetting> own) const {
+  // Filled in place: copying braced settings into the vector trips a false uninitialised-use
+  // warning of the compiler on the variant inside.
+  std::vector<PropertySetting> all(own.size() + 6);
+  auto put = [&all](size_t at, Property p, PropertyValue v) {
+    all[at].property = p;
+    all[at].value = std::move(v);
+  };
+  put(0, Property::Left, left_);
+  put(1, Property::Top, top_);
+  put(2, Property::Width, width_);
+  put(3, Property::Height, height_);
+  put(4, Property::Visible, visible_);
+  for (size_t i = 0; i < own.size(); ++i) all[5 + i] = std::move(own[i]);
+  put(all.size() - 1, Property::Tag, tag_);
+  return PropertyList(std::move(all));
+}
+
+void Control::emit(Property prop, PropertyValue value) const {
   if (form_ == nullptr) return;
   Change c;
   c.kind = Change::Kind::Set;

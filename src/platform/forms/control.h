@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/forms/control_class.h"
 #include "platform/forms/property.h"
 
@@ -64,8 +62,8 @@ class Control {
   // position is refused (5).
   void zorder(int position = 0);
 
-  // Every property by its platform name, as the dump and the Create change carry them.
-  virtual nlohmann::json properties() const;
+  // Every property in the class's order (class_properties), as the Create change carries them.
+  virtual PropertyList properties() const;
 
   // A copy of this control's properties for a new array element (no id, not in a form).
   virtual std::unique_ptr<Control> clone() const = 0;
@@ -74,7 +72,9 @@ class Control {
 
  protected:
   // Reports a property change to the form's change stream.
-  void emit(const char* prop, nlohmann::json value) const;
+  void emit(Property prop, PropertyValue value) const;
+  // The properties every control with a position has, then its own, then Tag.
+  PropertyList box_properties(std::vector<PropertySetting> own) const;
   void copy_base_to(Control& other) const;
   // A loaded element answers its events with its template's handlers (the array's handler).
   virtual void copy_handlers_from(const Control&) {}

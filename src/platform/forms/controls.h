@@ -17,7 +17,7 @@ class CaptionControl : public Control {
   explicit CaptionControl(std::string name, std::string caption = {});
   const std::string& caption() const override { return caption_; }
   void set_caption(std::string v) override;
-  nlohmann::json properties() const override;
+  PropertyList properties() const override;
   std::unique_ptr<Control> clone() const override;
 
  private:
@@ -32,7 +32,7 @@ class TextControl : public Control {
   explicit TextControl(std::string name, std::string text = {});
   const std::string& text() const override { return text_; }
   void set_text(std::string v) override;
-  nlohmann::json properties() const override;
+  PropertyList properties() const override;
   std::unique_ptr<Control> clone() const override;
 
  private:
@@ -66,7 +66,7 @@ class CheckBox : public CaptionControl<ControlClass::CheckBox> {
   using CaptionControl::CaptionControl;
   int value() const { return value_; }
   void set_value(int v);  // 0 unchecked, 1 checked, 2 grayed; else refused
-  nlohmann::json properties() const override;
+  PropertyList properties() const override;
   std::unique_ptr<Control> clone() const override;
 
  private:
@@ -79,7 +79,7 @@ class OptionButton : public CaptionControl<ControlClass::OptionButton> {
   bool value() const { return value_; }
   // Selecting one clears the other option buttons of the same container.
   void set_value(bool v);
-  nlohmann::json properties() const override;
+  PropertyList properties() const override;
   std::unique_ptr<Control> clone() const override;
 
  private:
@@ -100,7 +100,7 @@ class ScrollBar : public Control {
   void set_small_change(int32_t v);  // 1..32767, else refused
   void set_large_change(int32_t v);  // 1..32767, else refused
   std::function<void()> on_change;
-  nlohmann::json properties() const override;
+  PropertyList properties() const override;
   std::unique_ptr<Control> clone() const override;
 
  protected:
@@ -138,7 +138,7 @@ class TabControl : public Control {
   runtime::Value get_property(int dispid) const;
 
   std::function<void(int16_t index, int16_t previous_tab)> on_click;
-  nlohmann::json properties() const override;
+  PropertyList properties() const override;
   std::unique_ptr<Control> clone() const override;
 
  protected:
@@ -178,7 +178,7 @@ class DataGrid : public Control {
 
   Columns& columns() { return columns_; }
   const Columns& columns() const { return columns_; }
-  nlohmann::json properties() const override;
+  PropertyList properties() const override;
   std::unique_ptr<Control> clone() const override;
 
  private:
@@ -194,7 +194,7 @@ class Shape : public Control {
   void set_border_style(int v);  // 0..6
   void set_draw_mode(int v);     // 1..16
   void set_fill_style(int v);    // 0..7; 0 = solid in the container's back colour
-  nlohmann::json properties() const override;
+  PropertyList properties() const override;
   std::unique_ptr<Control> clone() const override;
 
  private:
@@ -212,7 +212,7 @@ class Line : public Control {
   void set_y1(float v);
   void set_x2(float v);
   void set_y2(float v);
-  nlohmann::json properties() const override;  // no Left/Top/Width/Height
+  PropertyList properties() const override;  // no Left/Top/Width/Height
   std::unique_ptr<Control> clone() const override;
 
  private:
@@ -227,7 +227,7 @@ class DirListBox : public Control {
   // read, shows an empty list.
   const std::string& path() const { return path_; }
   const std::vector<std::string>& entries() const { return entries_; }
-  nlohmann::json properties() const override;
+  PropertyList properties() const override;
   std::unique_ptr<Control> clone() const override;
 
  private:

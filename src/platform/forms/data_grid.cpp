@@ -1,5 +1,4 @@
 #include "platform/forms/controls.h"
-#include "platform/forms/number_json.h"
 #include "platform/forms/refusals.h"
 
 namespace platform::forms {
@@ -42,24 +41,12 @@ void DataGrid::Columns::set_alignment(int16_t position, int a) {
   changed();
 }
 
-namespace {
-nlohmann::json columns_json(const std::vector<GridColumn>& columns) {
-  nlohmann::json all = nlohmann::json::array();
-  for (const GridColumn& c : columns)
-    all.push_back(
-        {{"Caption", c.caption}, {"Width", number_json(c.width)}, {"Alignment", c.alignment}});
-  return all;
-}
-}  // namespace
-
 void DataGrid::Columns::changed() const {
-  grid_->emit("Columns", columns_json(columns_));
+  grid_->emit(Property::Columns, columns_);
 }
 
-nlohmann::json DataGrid::properties() const {
-  nlohmann::json p = Control::properties();
-  p["Columns"] = columns_json(columns_.columns_);
-  return p;
+PropertyList DataGrid::properties() const {
+  return box_properties({{Property::Columns, columns_.columns_}});
 }
 
 std::unique_ptr<Control> DataGrid::clone() const {

@@ -31,11 +31,8 @@ void DirListBox::show_directory(const std::string& dir) {
   entries_ = dir.empty() ? std::vector<std::string>{} : sub_directories(dir);
 }
 
-nlohmann::json DirListBox::properties() const {
-  nlohmann::json p = Control::properties();
-  p["Path"] = path_;
-  p["Entries"] = entries_;
-  return p;
+PropertyList DirListBox::properties() const {
+  return box_properties({{Property::Path, path_}, {Property::Entries, entries_}});
 }
 
 std::unique_ptr<Control> DirListBox::clone() const {

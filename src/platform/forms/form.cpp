@@ -48,7 +48,7 @@ void Form::adopt(std::unique_ptr<Control> c, std::optional<int16_t> index) {
   owned_.push_back(std::move(c));
 
   Change change = change_of(Change::Kind::Create, control);
-  change.value = control.properties();
+  change.props = control.properties();
   emit(change);
 }
 
@@ -127,7 +127,7 @@ void Form::emit_move(const Control& c, int position) {
   change.kind = Change::Kind::ZOrder;
   change.id = c.id();
   if (c.container_ != nullptr) change.container = c.container_->id();
-  change.value = {{"id", c.id()}, {"position", position}};
+  change.position = position;
   emit(change);
 }
 
@@ -138,8 +138,10 @@ void Form::emit_stacking(const PictureBox* container) {
     change.id = container->id();
     change.container = container->id();
   }
-  change.value = nlohmann::json::array();
-  for (const Control* c : stacking(container)) change.value.push_back(c->id());
+  change.whole_order = true;
+  const std::vector<Control*>& children = stacking(container);
+  change.order.reserve(children.size());
+  for (const Control* c : children) change.order.push_back(c->id());
   emit(change);
 }
 
@@ -197,7 +199,8 @@ const std::vector<Control*>& Form::stacking(const PictureBox* container) const {
 void Form::message_box(const std::string& text) {
   Change change;
   change.kind = Change::Kind::MessageBox;
-  change.value = {{"text", text}, {"title", kMessageBoxTitle}};
+  change.text = text;
+  change.title = kMessageBoxTitle;
   emit(change);
   host_->show_message_box(text, kMessageBoxTitle);
 }

@@ -1,5 +1,4 @@
 #include "platform/forms/controls.h"
-#include "platform/forms/number_json.h"
 #include "platform/forms/refusals.h"
 
 namespace platform::forms {
@@ -18,27 +17,25 @@ bool set_point(float& field, float v) {
 }  // namespace
 
 void Line::set_x1(float v) {
-  if (set_point(x1_, v)) emit("X1", number_json(v));
+  if (set_point(x1_, v)) emit(Property::X1, v);
 }
 void Line::set_y1(float v) {
-  if (set_point(y1_, v)) emit("Y1", number_json(v));
+  if (set_point(y1_, v)) emit(Property::Y1, v);
 }
 void Line::set_x2(float v) {
-  if (set_point(x2_, v)) emit("X2", number_json(v));
+  if (set_point(x2_, v)) emit(Property::X2, v);
 }
 void Line::set_y2(float v) {
-  if (set_point(y2_, v)) emit("Y2", number_json(v));
+  if (set_point(y2_, v)) emit(Property::Y2, v);
 }
 
-nlohmann::json Line::properties() const {
-  nlohmann::json p = nlohmann::json::object();
-  p["Visible"] = visible();
-  p["Tag"] = tag();
-  p["X1"] = number_json(x1_);
-  p["Y1"] = number_json(y1_);
-  p["X2"] = number_json(x2_);
-  p["Y2"] = number_json(y2_);
-  return p;
+PropertyList Line::properties() const {
+  return PropertyList({{Property::Visible, visible()},
+                       {Property::X1, x1_},
+                       {Property::Y1, y1_},
+                       {Property::X2, x2_},
+                       {Property::Y2, y2_},
+                       {Property::Tag, tag()}});
 }
 
 std::unique_ptr<Control> Line::clone() const {

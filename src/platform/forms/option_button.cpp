@@ -6,7 +6,7 @@ namespace platform::forms {
 void OptionButton::set_value(bool v) {
   if (v == value_) return;
   value_ = v;
-  emit("Value", v);
+  emit(Property::Value, v);
   if (!v || form() == nullptr) return;
   // The option buttons of one container form one group: selecting one clears the others.
   for (Control* c : form()->controls()) {
@@ -15,14 +15,12 @@ void OptionButton::set_value(bool v) {
     auto& other = static_cast<OptionButton&>(*c);
     if (!other.value_) continue;
     other.value_ = false;
-    other.emit("Value", false);
+    other.emit(Property::Value, false);
   }
 }
 
-nlohmann::json OptionButton::properties() const {
-  nlohmann::json p = CaptionControl::properties();
-  p["Value"] = value_;
-  return p;
+PropertyList OptionButton::properties() const {
+  return box_properties({{Property::Caption, caption()}, {Property::Value, value_}});
 }
 
 std::unique_ptr<Control> OptionButton::clone() const {

@@ -60,7 +60,7 @@ using PropertyValue = std::variant<bool, int32_t, float, std::string, std::vecto
                                    std::vector<GridColumn>>;
 
 struct PropertySetting {
-  Property property;
+  Property property = Property::Left;
   PropertyValue value;
   bool operator==(const PropertySetting&) const = default;
 };

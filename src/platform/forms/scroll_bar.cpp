@@ -11,14 +11,14 @@ void ScrollBar::set_value(int16_t v) {
   require_range(v, std::min<int16_t>(0, max_), std::max<int16_t>(0, max_));
   if (v == value_) return;
   value_ = v;
-  emit("Value", v);
+  emit(Property::Value, int32_t{v});
   if (on_change) on_change();
 }
 
 void ScrollBar::set_max(int16_t v) {
   if (v == max_) return;
   max_ = v;
-  emit("Max", v);
+  emit(Property::Max, int32_t{v});
   int16_t kept =
       std::clamp<int16_t>(value_, std::min<int16_t>(0, max_), std::max<int16_t>(0, max_));
   if (kept != value_) set_value(kept);
@@ -28,23 +28,21 @@ void ScrollBar::set_small_change(int32_t v) {
   require_range(v, 1, 32767);
   if (v == small_change_) return;
   small_change_ = static_cast<int16_t>(v);
-  emit("SmallChange", v);
+  emit(Property::SmallChange, v);
 }
 
 void ScrollBar::set_large_change(int32_t v) {
   require_range(v, 1, 32767);
   if (v == large_change_) return;
   large_change_ = static_cast<int16_t>(v);
-  emit("LargeChange", v);
+  emit(Property::LargeChange, v);
 }
 
-nlohmann::json ScrollBar::properties() const {
-  nlohmann::json p = Control::properties();
-  p["Value"] = value_;
-  p["Max"] = max_;
-  p["SmallChange"] = small_change_;
-  p["LargeChange"] = large_change_;
-  return p;
+PropertyList ScrollBar::properties() const {
+  return box_properties({{Property::Value, int32_t{value_}},
+                         {Property::Max, int32_t{max_}},
+                         {Property::SmallChange, int32_t{small_change_}},
+                         {Property::LargeChange, int32_t{large_change_}}});
 }
 
 std::unique_ptr<Control> ScrollBar::clone() const {

@@ -9,29 +9,27 @@ void Shape::set_border_style(int v) {
   require_range(v, 0, 6);
   if (v == border_style_) return;
   border_style_ = v;
-  emit("BorderStyle", v);
+  emit(Property::BorderStyle, v);
 }
 
 void Shape::set_draw_mode(int v) {
   require_range(v, 1, 16);
   if (v == draw_mode_) return;
   draw_mode_ = v;
-  emit("DrawMode", v);
+  emit(Property::DrawMode, v);
 }
 
 void Shape::set_fill_style(int v) {
   require_range(v, 0, 7);
   if (v == fill_style_) return;
   fill_style_ = v;
-  emit("FillStyle", v);
+  emit(Property::FillStyle, v);
 }
 
-nlohmann::json Shape::properties() const {
-  nlohmann::json p = Control::properties();
-  p["BorderStyle"] = border_style_;
-  p["DrawMode"] = draw_mode_;
-  p["FillStyle"] = fill_style_;
-  return p;
+PropertyList Shape::properties() const {
+  return box_properties({{Property::BorderStyle, int32_t{border_style_}},
+                         {Property::DrawMode, int32_t{draw_mode_}},
+                         {Property::FillStyle, int32_t{fill_style_}}});
 }
 
 std::unique_ptr<Control> Shape::clone() const {

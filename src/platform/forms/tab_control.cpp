@@ -19,20 +19,20 @@ void TabControl::set_tabs(int16_t n) {
   while (captions_.size() < static_cast<size_t>(n))
     captions_.push_back(default_caption(captions_.size()));
   captions_.resize(static_cast<size_t>(n));
-  emit("Tabs", n);
-  emit("TabCaptions", captions_);
+  emit(Property::Tabs, int32_t{n});
+  emit(Property::TabCaptions, captions_);
   if (tab_ < n) return;
   // The current tab is gone: the strip moves to its last tab. A change of the count is no
   // selection by the user, so no click is raised.
   tab_ = static_cast<int16_t>(n - 1);
-  emit("Tab", tab_);
+  emit(Property::Tab, int32_t{tab_});
 }
 
 void TabControl::set_tabs_per_row(int16_t n) {
   if (n < 1) runtime::raise_invalid_property_value();
   if (n == tabs_per_row_) return;
   tabs_per_row_ = n;
-  emit("TabsPerRow", n);
+  emit(Property::TabsPerRow, int32_t{n});
 }
 
 void TabControl::set_tab(int16_t t) {
@@ -40,7 +40,7 @@ void TabControl::set_tab(int16_t t) {
   if (t == tab_) return;
   int16_t previous = tab_;
   tab_ = t;
-  emit("Tab", t);
+  emit(Property::Tab, int32_t{t});
   if (on_click) on_click(index().value_or(0), previous);
 }
 
@@ -48,7 +48,7 @@ void TabControl::set_current_caption(std::string c) {
   std::string& current = captions_.at(static_cast<size_t>(tab_));
   if (c == current) return;
   current = std::move(c);
-  emit("TabCaptions", captions_);
+  emit(Property::TabCaptions, captions_);
 }
 
 void TabControl::set_property(int dispid, const runtime::Value& v) {
@@ -65,7 +65,7 @@ void TabControl::set_property(int dispid, const runtime::Value& v) {
       int32_t stored = runtime::to_int32(v);
       if (stored == stored_) return;
       stored_ = stored;
-      emit("Stored", stored);
+      emit(Property::Stored, stored);
       return;
     }
   }
@@ -88,14 +88,12 @@ runtime::Value TabControl::get_property(int dispid) const {
   raise_not_supported();
 }
 
-nlohmann::json TabControl::properties() const {
-  nlohmann::json p = Control::properties();
-  p["Tabs"] = tabs();
-  p["TabsPerRow"] = tabs_per_row_;
-  p["Tab"] = tab_;
-  p["TabCaptions"] = captions_;
-  p["Stored"] = stored_;
-  return p;
+PropertyList TabControl::properties() const {
+  return box_properties({{Property::Tabs, int32_t{tabs()}},
+                         {Property::TabsPerRow, int32_t{tabs_per_row_}},
+                         {Property::Tab, int32_t{tab_}},
+                         {Property::TabCaptions, captions_},
+                         {Property::Stored, stored_}});
 }
 
 std::unique_ptr<Control> TabControl::clone() const {

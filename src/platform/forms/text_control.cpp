@@ -10,14 +10,12 @@ template <ControlClass C>
 void TextControl<C>::set_text(std::string v) {
   if (v == text_) return;
   text_ = std::move(v);
-  emit("Text", text_);
+  emit(Property::Text, text_);
 }
 
 template <ControlClass C>
-nlohmann::json TextControl<C>::properties() const {
-  nlohmann::json p = Control::properties();
-  p["Text"] = text_;
-  return p;
+PropertyList TextControl<C>::properties() const {
+  return box_properties({{Property::Text, text_}});
 }
 
 template <ControlClass C>

@@ -1,6 +1,8 @@
 // The headless host's copy of the control tree, rebuilt from the change stream alone, must say
 // exactly what the document's own controls say after drawing, switching pages and scrolling.
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "host/headless/control_tree.h"
@@ -47,6 +49,38 @@ class ControlTreeReplayTest : public DocumentFixture {
       std::optional<int> container;
       if (control.container()) container = control.container()->id();
       EXPECT_EQ(entry.container, container);
+    }
+    expect_creates_rebuild(tree);
+  }
+
+  // A page that comes back is given the tree as creates: drawn in order they must give the
+  // same controls and, in every container, the document's own stacking.
+  void expect_creates_rebuild(const host::headless::ControlTree& tree) {
+    std::vector<platform::forms::Change> creates = tree.as_creates();
+    host::headless::ControlTree rebuilt;
+    std::map<int, std::vector<int>> stacking;  // container (0: document) -> back to front
+    for (const platform::forms::Change& c : creates) {
+      ASSERT_EQ(c.kind, platform::forms::Change::Kind::Create);
+      if (c.container) {
+        EXPECT_NE(rebuilt.find(*c.container), nullptr) << "container first";
+      }
+      rebuilt.apply(c);
+      stacking[c.container.value_or(0)].push_back(c.id);
+    }
+    EXPECT_EQ(rebuilt.controls().size(), tree.controls().size());
+    for (const host::headless::ControlEntry* entry : tree.controls()) {
+      const host::headless::ControlEntry* copy = rebuilt.find(entry->id);
+      ASSERT_NE(copy, nullptr) << entry->display_name();
+      EXPECT_EQ(copy->props, entry->props) << entry->display_name();
+      EXPECT_EQ(copy->container, entry->container) << entry->display_name();
+    }
+    for (const auto& [container, order] : stacking) {
+      const platform::forms::PictureBox* box =
+          container == 0 ? nullptr
+                         : dynamic_cast<const platform::forms::PictureBox*>(form().find(container));
+      std::vector<int> expected;
+      for (const platform::forms::Control* c : form().stacking(box)) expected.push_back(c->id());
+      EXPECT_EQ(order, expected) << "container " << container;
     }
   }
 };

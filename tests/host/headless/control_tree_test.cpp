@@ -7,6 +7,8 @@ namespace {
 using host::headless::ControlTree;
 using platform::forms::Change;
 using platform::forms::ControlClass;
+using platform::forms::Property;
+using platform::forms::PropertyValue;
 
 Change create(int id, std::string name, std::optional<int> index, ControlClass cls,
               std::optional<int> container = std::nullopt) {
@@ -17,15 +19,15 @@ Change create(int id, std::string name, std::optional<int> index, ControlClass c
   c.index = index;
   c.cls = cls;
   c.container = container;
-  c.value = {{"Left", 0}, {"Visible", false}};
+  c.props = platform::forms::PropertyList({{Property::Left, 0.0f}, {Property::Visible, false}});
   return c;
 }
 
-Change set(int id, std::string prop, nlohmann::json value) {
+Change set(int id, Property prop, PropertyValue value) {
   Change c;
   c.kind = Change::Kind::Set;
   c.id = id;
-  c.prop = std::move(prop);
+  c.prop = prop;
   c.value = std::move(value);
   return c;
 }
@@ -68,8 +70,8 @@ class ControlTreeTest : public ::testing::Test {
 TEST_F(ControlTreeTest, DumpsEveryControlWithItsNameIndexClassAndContainer) {
   tree.apply(create(4, "Label1", 1, ControlClass::Label));
   tree.apply(reparent(4, 1));
-  tree.apply(set(4, "Caption", "Customer no."));
-  tree.apply(set(4, "Left", 150));
+  tree.apply(set(4, Property::Caption, std::string("Customer no.")));
+  tree.apply(set(4, Property::Left, 150.0f));
 
   nlohmann::json dump = tree.to_json();
   ASSERT_EQ(names(dump),
@@ -107,16 +109,18 @@ TEST_F(ControlTreeTest, MovingBackToTheDocumentClearsTheContainer) {
 
 TEST_F(ControlTreeTest, ChangesForUnknownControlsAndStackingLeaveTheTreeAsItIs) {
   nlohmann::json before = tree.to_json();
-  tree.apply(set(99, "Caption", "x"));
+  tree.apply(set(99, Property::Caption, std::string("x")));
   tree.apply(reparent(99, 1));
   tree.apply(destroy(99));
   Change stacking;
   stacking.kind = Change::Kind::ZOrder;
-  stacking.value = {3, 2, 1};
+  stacking.whole_order = true;
+  stacking.order = {3, 2, 1};
   tree.apply(stacking);
   Change box;
   box.kind = Change::Kind::MessageBox;
-  box.value = {{"text", "Form not found"}, {"title", "lumara"}};
+  box.text = "Form not found";
+  box.title = "lumara";
   tree.apply(box);
   EXPECT_EQ(tree.to_json(), before);
 }

@@ -11,7 +11,7 @@ inline platform::forms::Change caption(int id, size_t length) {
   platform::forms::Change c;
   c.kind = platform::forms::Change::Kind::Set;
   c.id = id;
-  c.prop = "Caption";
+  c.prop = platform::forms::Property::Caption;
   c.value = std::string(length, 'x');
   return c;
 }

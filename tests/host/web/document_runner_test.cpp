@@ -177,7 +177,8 @@ Change shown_text_box(int id) {
   c.name = "Text1";
   c.index = id;
   c.cls = ControlClass::TextBox;
-  c.value = {{"Visible", true}, {"Text", ""}};
+  c.props = platform::forms::PropertyList({{platform::forms::Property::Visible, true},
+                                           {platform::forms::Property::Text, std::string()}});
   return c;
 }
 
@@ -305,7 +306,8 @@ TEST_F(DocumentRunnerTest, AClosedPageUnwindsTheWaitingCallAndReleasesTheDocumen
 
 TEST_F(DocumentRunnerTest, APageThatTakesNoChangesIsClosedRatherThanBuffered) {
   script_.on_show = [](pc::Site& site) {
-    for (int i = 0; i < 400; ++i) site.on_change(caption(1, 500));
+    // Captions of 400 controls: a batch keeps only the last caption of any one control.
+    for (int i = 0; i < 400; ++i) site.on_change(caption(i, 500));
   };
   RunnerLimits limits;
   limits.batch_bytes = 4096;

@@ -7,10 +7,13 @@ namespace {
 
 using platform::forms::Change;
 using platform::forms::ControlClass;
+using platform::forms::Property;
+using platform::forms::PropertyList;
+using platform::forms::PropertyValue;
 using Kind = lumara::UserEvent::Kind;
 
 Change create(int id, const char* name, std::optional<int> index, ControlClass cls,
-              std::optional<int> container, nlohmann::json props) {
+              std::optional<int> container, PropertyList props) {
   Change c;
   c.kind = Change::Kind::Create;
   c.id = id;
@@ -18,11 +21,11 @@ Change create(int id, const char* name, std::optional<int> index, ControlClass c
   c.index = index;
   c.cls = cls;
   c.container = container;
-  c.value = std::move(props);
+  c.props = std::move(props);
   return c;
 }
 
-Change set(int id, const char* prop, nlohmann::json value) {
+Change set(int id, Property prop, PropertyValue value) {
   Change c;
   c.kind = Change::Kind::Set;
   c.id = id;
@@ -35,19 +38,27 @@ Change set(int id, const char* prop, nlohmann::json value) {
 // scroll bar and a hidden test-panel button.
 host::headless::ControlTree tree() {
   host::headless::ControlTree t;
-  t.apply(create(1, "Picture1", 0, ControlClass::PictureBox, std::nullopt, {{"Visible", true}}));
-  t.apply(create(2, "Text1", 1, ControlClass::TextBox, 1, {{"Visible", true}, {"Text", ""}}));
-  t.apply(set(2, "Text", "order_no"));
-  t.apply(create(3, "Picture2", 0, ControlClass::PictureBox, std::nullopt, {{"Visible", false}}));
-  t.apply(create(4, "Command2", 2, ControlClass::CommandButton, 3, {{"Visible", true}}));
+  t.apply(create(1, "Picture1", 0, ControlClass::PictureBox, std::nullopt,
+                 PropertyList({{Property::Visible, true}})));
+  t.apply(create(2, "Text1", 1, ControlClass::TextBox, 1,
+                 PropertyList({{Property::Visible, true}, {Property::Text, std::string()}})));
+  t.apply(set(2, Property::Text, std::string("order_no")));
+  t.apply(create(3, "Picture2", 0, ControlClass::PictureBox, std::nullopt,
+                 PropertyList({{Property::Visible, false}})));
+  t.apply(create(4, "Command2", 2, ControlClass::CommandButton, 3,
+                 PropertyList({{Property::Visible, true}})));
   t.apply(create(5, "VScroll1", std::nullopt, ControlClass::VScrollBar, std::nullopt,
-                 {{"Visible", true}, {"Value", 0}}));
+                 PropertyList({{Property::Visible, true}, {Property::Value, int32_t{0}}})));
   t.apply(create(6, "Command0", std::nullopt, ControlClass::CommandButton, std::nullopt,
-                 {{"Visible", false}}));
+                 PropertyList({{Property::Visible, false}})));
   t.apply(create(7, "SSTab1", 0, ControlClass::TabControl, std::nullopt,
-                 {{"Visible", true}, {"Tab", 0}}));
-  t.apply(
-      create(8, "Option1", 1, ControlClass::OptionButton, 1, {{"Visible", true}, {"Value", true}}));
+                 PropertyList({{Property::Visible, true}, {Property::Tab, int32_t{0}}})));
+  t.apply(create(8, "Option1", 1, ControlClass::OptionButton, 1,
+                 PropertyList({{Property::Visible, true}, {Property::Value, true}})));
+  t.apply(create(9, "Combo1", 1, ControlClass::ComboBox, 1,
+                 PropertyList({{Property::Visible, true}, {Property::Text, std::string()}})));
+  t.apply(create(10, "Dir1", 1, ControlClass::DirListBox, 1,
+                 PropertyList({{Property::Visible, true}})));
   return t;
 }
 
@@ -73,6 +84,11 @@ TEST(EventFilterTest, OnlyEventsOfShownControlsWithNewValuesGoThrough) {
       {event(Kind::Tab, "SSTab1(0)", "", 0), EventVerdict::Echo},
       {event(Kind::Option, "Option1(1)", "", 1), EventVerdict::Echo},
       {event(Kind::Check, "Option1(1)", "", 1), EventVerdict::WrongClass},
+      // The classes the document applies each event to, and no others.
+      {event(Kind::Select, "Combo1(1)", "a"), EventVerdict::Deliver},
+      {event(Kind::Text, "Combo1(1)", "a"), EventVerdict::WrongClass},
+      {event(Kind::Select, "Dir1(1)", "a"), EventVerdict::WrongClass},
+      {event(Kind::Click, "Text1(1)"), EventVerdict::WrongClass},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(judge_event(t, c.event), c.verdict)

@@ -160,7 +160,7 @@ TEST(KindEquivalenceTest, SynonymKindsGiveIdenticalControls) {
     const char* element;
   };
   for (const Group& g : {Group{{3, 20, 23, 24}, "Text1(1)"}, Group{{7, 11}, "Combo1(1)"}}) {
-    std::vector<nlohmann::json> drawn;
+    std::vector<platform::forms::PropertyList> drawn;
     for (int kind : g.kinds) {
       RepoFixture repo;
       FakeSite site;

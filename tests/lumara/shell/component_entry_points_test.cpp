@@ -133,7 +133,9 @@ TEST_F(ComponentLibraryTest, MakesADocumentThatAHostCanShowAndCall) {
   // The test panel shows its default number: its controls are reported visible.
   int visible = 0;
   for (const auto& change : site.changes())
-    if (change.prop == "Visible" && change.value == true) ++visible;
+    if (change.prop == platform::forms::Property::Visible &&
+        change.value == platform::forms::PropertyValue(true))
+      ++visible;
   EXPECT_EQ(visible, 3);
 
   ComPtr<pc::IDispatch> dispatch = document.as<pc::IDispatch>();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/headless/property_json.h"
 #include "lumara/repository/connect.h"
 #include "lumara/repository/queries.h"
 #include "support/document_fixture.h"
@@ -153,8 +154,10 @@ std::vector<std::string> property_changes(const testing::FakeSite& site, forms::
                                           const std::string& prop) {
   std::vector<std::string> out;
   for (const forms::Change& change : site.changes()) {
-    if (change.kind != forms::Change::Kind::Set || change.prop != prop) continue;
-    out.push_back(form.find(change.id)->display_name() + "=" + change.value.dump());
+    if (change.kind != forms::Change::Kind::Set || forms::property_name(change.prop) != prop)
+      continue;
+    out.push_back(form.find(change.id)->display_name() + "=" +
+                  host::headless::property_json(change.value).dump());
   }
   return out;
 }
@@ -167,7 +170,8 @@ TEST_F(LaunchTest, TestPanelShowsItsThreeControlsThenTheDefaultNumber) {
             std::vector<std::string>({"Text1(0)=\"268436304\""}));
   std::vector<std::string> order;
   for (const forms::Change& change : site.changes())
-    if (change.kind == forms::Change::Kind::Set) order.push_back(change.prop);
+    if (change.kind == forms::Change::Kind::Set)
+      order.push_back(std::string(forms::property_name(change.prop)));
   EXPECT_EQ(order, std::vector<std::string>({"Visible", "Visible", "Visible", "Text"}));
   expect_nothing_drawn(h->document());
 }

@@ -13,7 +13,7 @@ TEST(ChangeStream, DesignTimeCreatesEveryControlThenTheDocumentStacking) {
     const Change& c = d.host.changes[i];
     EXPECT_EQ(c.kind, Change::Kind::Create);
     EXPECT_EQ(c.id, all[i]->id());
-    EXPECT_EQ(c.value, all[i]->properties());
+    EXPECT_EQ(c.props, all[i]->properties());
   }
   EXPECT_EQ(d.host.changes.back().kind, Change::Kind::ZOrder);
 }
@@ -61,7 +61,7 @@ TEST(MessageBox, ReportedBeforeTheHostShowsItAndCancellationPassesThrough) {
   EXPECT_EQ(d.host.boxes[0], std::make_pair(std::string("Form not found"), std::string("lumara")));
   EXPECT_EQ(d.host.boxes_seen_by_then, 1u);
   EXPECT_EQ(
-      to_json(d.host.changes[0]),
+      change_json(d.host.changes[0]),
       nlohmann::json({{"op", "message_box"}, {"text", "Form not found"}, {"title", "lumara"}}));
 
   d.host.cancel_boxes = true;

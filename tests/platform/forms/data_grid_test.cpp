@@ -61,10 +61,10 @@ TEST(DataGrid, EveryColumnChangeReportsTheWholeColumnArray) {
   grid.columns().set_width(0, -15);
   grid.columns().set_caption(0, "");  // already empty: no change
   ASSERT_EQ(d.host.changes.size(), 2u);
-  for (const Change& c : d.host.changes) EXPECT_EQ(c.prop, "Columns");
-  EXPECT_EQ(d.host.changes[1].value,
+  for (const Change& c : d.host.changes) EXPECT_EQ(c.prop, Property::Columns);
+  EXPECT_EQ(value_json(d.host.changes[1].value),
             nlohmann::json::parse(R"([{"Caption":"","Width":-15,"Alignment":0}])"));
-  EXPECT_EQ(grid.properties()["Columns"], d.host.changes[1].value);
+  EXPECT_EQ(*grid.properties().find(Property::Columns), d.host.changes[1].value);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(DirListBox, ShowsTheSortedSubDirectoriesOfTheConfiguredDirectory) {
   EXPECT_EQ(loaded.entries(), (std::vector<std::string>{"Alpha", "beta", "later", "zeta"}));
   EXPECT_EQ(design.entries().size(), 3u) << "read once, when the form took the control";
 
-  nlohmann::json created = d.host.changes.back().value;
+  nlohmann::json created = props_json(d.host.changes.back().props);
   EXPECT_EQ(created["Path"], dir.path.string());
   EXPECT_EQ(created["Entries"].size(), 4u);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/forms/form_host.h"
+#include "support/platform/change_json.h"
 
 namespace platform::forms::testing {
 
@@ -29,7 +30,7 @@ class FakeHost : public FormHost {
   // The changes recorded since the last call, as their JSON, and forgets them.
   std::vector<nlohmann::json> take_json() {
     std::vector<nlohmann::json> out;
-    for (const Change& c : changes) out.push_back(to_json(c));
+    for (const Change& c : changes) out.push_back(change_json(c));
     changes.clear();
     return out;
   }

@@ -24,7 +24,7 @@ TEST(Stacking, FinishDesignPutsTheNamedControlsInFrontInTheGivenOrder) {
   const Change& last = d.host.changes.back();
   EXPECT_EQ(last.kind, Change::Kind::ZOrder);
   EXPECT_EQ(last.container, std::nullopt);
-  EXPECT_EQ(last.value, nlohmann::json(ids_of(d.form.stacking(nullptr))));
+  EXPECT_EQ(nlohmann::json(last.order), nlohmann::json(ids_of(d.form.stacking(nullptr))));
 }
 
 TEST(Stacking, UnknownNameInTheDesignOrderIsAProgrammingError) {

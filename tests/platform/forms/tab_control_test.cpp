@@ -39,7 +39,7 @@ TEST_F(TabFixture, PropertiesByDispatchId) {
   EXPECT_EQ(tab.get_property(TabControl::kDispTab), Value{int64_t{4}});
   EXPECT_EQ(tab.get_property(TabControl::kDispCaption), Value{std::string("Orders")});
   EXPECT_EQ(tab.get_property(TabControl::kDispStored), Value{int64_t{1}});
-  EXPECT_EQ(tab.properties()["Stored"], 1);
+  EXPECT_EQ(props_json(tab.properties())["Stored"], 1);
   EXPECT_EQ(tab.captions(),
             (std::vector<std::string>{"Tab 0", "Tab 1", "Tab 2", "Tab 3", "Orders"}));
 }
