@@ -5,7 +5,7 @@
 // batches arriving within one frame cost one round of drawing and one layout.
 
 import { drawingFor } from "lumara/controls/index.js";
-import { placeBox } from "lumara/geometry.js";
+import { pixelsX, pixelsY, placeBox } from "lumara/geometry.js";
 
 export function displayName(control) {
   return control.index === null || control.index === undefined
@@ -26,6 +26,10 @@ export class FormView {
     this.twipsPerPixelY = 15;
     this.controls = new Map();
     this.dirty = new Map();
+    // New controls hidden or outside the window, made once the frame showing the rest is on
+    // screen; a placeholder keeps each one's place among its siblings.
+    this.later = new Map();
+    this.laterTimer = null;
     this.frame = null;
     // Per container: the z-index of its front-most and back-most child, so that a control
     // brought to the front or sent behind takes one step past them.
@@ -54,7 +58,8 @@ export class FormView {
   flush() {
     if (this.frame !== null) cancelAnimationFrame(this.frame);
     this.frame = null;
-    this.drawDirty();
+    this.drawDirty(false);
+    this.drawLater();
   }
 
   apply(change) {
@@ -136,8 +141,10 @@ export class FormView {
     const control = this.controls.get(id);
     if (!control) return;
     control.element?.remove();
+    control.placeholder?.remove();
     this.controls.delete(id);
     this.dirty.delete(id);
+    this.later.delete(id);
   }
 
   containerElement(containerId) {
@@ -167,25 +174,98 @@ export class FormView {
     control.element = e;
   }
 
-  drawDirty() {
+  // deferring: a new control out of sight waits behind a placeholder for drawLater, which runs
+  // in a task queued from this frame, so after the frame is on screen.
+  drawDirty(deferring = true) {
     const drawn = [];
     for (const [id, changed] of this.dirty) {
       const control = this.controls.get(id);
       if (!control) continue;
-      if (!control.element) {
-        this.build(control);
-        changed.add(null);
+      if (!control.element && deferring && !this.inSight(control)) {
+        this.holdPlace(control, changed);
+        continue;
       }
-      if (!control.placed) {
-        this.containerElement(control.container).appendChild(control.element);
-        control.placed = true;
-      }
-      control.drawing.update(control, changed);
-      (control.drawing.place ?? placeBox)(control);
+      this.draw(control, changed);
       drawn.push(control);
     }
     this.dirty.clear();
+    if (this.later.size > 0 && this.laterTimer === null) {
+      this.laterTimer = setTimeout(() => this.drawLater(), 0);
+    }
     if (drawn.length > 0) for (const listener of this.afterDraw) listener(drawn);
+  }
+
+  drawLater() {
+    if (this.laterTimer !== null) clearTimeout(this.laterTimer);
+    this.laterTimer = null;
+    const waiting = [...this.later];
+    this.later.clear();
+    const drawn = [];
+    for (const [id, changed] of waiting) {
+      const control = this.controls.get(id);
+      if (!control) continue;
+      this.draw(control, changed);
+      drawn.push(control);
+    }
+    if (drawn.length > 0) for (const listener of this.afterDraw) listener(drawn);
+  }
+
+  draw(control, changed) {
+    const pending = this.later.get(control.id);
+    if (pending) {
+      for (const prop of pending) changed.add(prop);
+      this.later.delete(control.id);
+    }
+    if (!control.element) {
+      this.build(control);
+      changed.add(null);
+    }
+    if (!control.placed) {
+      const parent = this.containerElement(control.container);
+      if (control.placeholder?.parentNode === parent) {
+        control.placeholder.replaceWith(control.element);
+      } else {
+        parent.appendChild(control.element);
+      }
+      control.placeholder?.remove();
+      control.placeholder = null;
+      control.placed = true;
+    }
+    control.drawing.update(control, changed);
+    (control.drawing.place ?? placeBox)(control);
+  }
+
+  holdPlace(control, changed) {
+    const pending = this.later.get(control.id);
+    if (pending) {
+      for (const prop of changed) pending.add(prop);
+    } else {
+      this.later.set(control.id, changed);
+    }
+    const parent = this.containerElement(control.container);
+    if (control.placeholder?.parentNode !== parent) {
+      control.placeholder?.remove();
+      control.placeholder = document.createComment(displayName(control));
+      parent.appendChild(control.placeholder);
+    }
+  }
+
+  // Whether the control is shown and some of it lies within the window, from its own and its
+  // containers' properties alone (no layout is read).
+  inSight(control) {
+    let left = 0, top = 0;
+    for (let c = control, hops = 0; c && hops < 64; c = this.controls.get(c.container), hops++) {
+      if (!c.props.Visible) return false;
+      const line = c.cls === "Line";
+      left += pixelsX(c, line ? Math.min(c.props.X1, c.props.X2) : c.props.Left);
+      top += pixelsY(c, line ? Math.min(c.props.Y1, c.props.Y2) : c.props.Top);
+      if (c.container === null) break;
+    }
+    const p = control.props;
+    const line = control.cls === "Line";
+    const width = pixelsX(control, line ? Math.abs(p.X2 - p.X1) : p.Width);
+    const height = pixelsY(control, line ? Math.abs(p.Y2 - p.Y1) : p.Height);
+    return left < window.innerWidth && top < window.innerHeight && left + width >= 0 && top + height >= 0;
   }
 
   actions(control) {

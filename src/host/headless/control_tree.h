@@ -27,6 +27,12 @@ struct ControlEntry {
   // "Label1(3)" for an array element, "HScroll1" for a single control.
   std::string display_name() const;
   bool visible() const;
+  // The property's value when the control has it with this type, else nullptr.
+  template <typename T>
+  const T* get(platform::forms::Property p) const {
+    const platform::forms::PropertyValue* value = props.find(p);
+    return value != nullptr ? std::get_if<T>(value) : nullptr;
+  }
 };
 
 class ControlTree {

@@ -130,15 +130,17 @@ std::optional<ValueRange> accepted_values(const ControlTree& tree, const lumara:
   using Class = platform::forms::ControlClass;
   using Kind = lumara::UserEvent::Kind;
   const ControlEntry* entry = tree.find(event.control);
-  if (entry == nullptr || !entry->props.value("Visible", false)) return std::nullopt;
+  if (entry == nullptr || !entry->visible()) return std::nullopt;
   if (event.kind == Kind::Scroll &&
       (entry->cls == Class::HScrollBar || entry->cls == Class::VScrollBar)) {
     // A bar whose Max is below 0 runs from Max up to 0.
-    int32_t max = entry->props.value("Max", 0);
+    const int32_t* bar_max = entry->get<int32_t>(platform::forms::Property::Max);
+    int32_t max = bar_max != nullptr ? *bar_max : 0;
     return ValueRange{std::min(0, max), std::max(0, max)};
   }
   if (event.kind == Kind::Tab && entry->cls == Class::TabControl) {
-    return ValueRange{0, entry->props.value("Tabs", 1) - 1};
+    const int32_t* tabs = entry->get<int32_t>(platform::forms::Property::Tabs);
+    return ValueRange{0, (tabs != nullptr ? *tabs : 1) - 1};
   }
   return std::nullopt;
 }

@@ -8,6 +8,8 @@ namespace {
 
 constexpr const char* kMainTab = "SSTab1(0)";
 
+using platform::forms::Property;
+
 bool loaded(const ControlEntry& entry) {
   return entry.index && *entry.index >= 1;
 }
@@ -26,12 +28,13 @@ int count_controls(const ControlTree& tree, bool (*which)(const ControlEntry&)) 
 std::vector<std::string> tab_captions(const ControlTree& tree) {
   std::vector<std::string> out;
   const ControlEntry* tab = tree.find(kMainTab);
-  if (tab == nullptr || !tab->props.value("Visible", false)) return out;
-  const nlohmann::json& captions = tab->props.value("TabCaptions", nlohmann::json::array());
-  int count = tab->props.value("Tabs", 0);
+  if (tab == nullptr || !tab->visible()) return out;
+  const auto* captions = tab->get<std::vector<std::string>>(Property::TabCaptions);
+  const int32_t* tabs = tab->get<int32_t>(Property::Tabs);
+  int count = tabs != nullptr ? *tabs : 0;
   for (int i = 0; i < count; ++i) {
-    bool named = i < static_cast<int>(captions.size()) && captions[i].is_string();
-    out.push_back(named ? captions[i].get<std::string>() : "");
+    bool named = captions != nullptr && i < static_cast<int>(captions->size());
+    out.push_back(named ? (*captions)[static_cast<size_t>(i)] : "");
   }
   return out;
 }
@@ -61,7 +64,8 @@ WindowCheck check_window(const lumara::host::ComponentLibrary& library,
     host.show();
     const ControlTree& tree = host.site().tree();
     const ControlEntry* view = tree.find("Picture1(0)");
-    check.main_view_done = view != nullptr && view->props.value("Tag", "") == "done";
+    const std::string* tag = view != nullptr ? view->get<std::string>(Property::Tag) : nullptr;
+    check.main_view_done = tag != nullptr && *tag == "done";
     check.controls = count_controls(tree, loaded);
 
     std::vector<std::string> captions = tab_captions(tree);
