@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "cli/commands.h"
+#include "cli/install_layout.h"
 #include "cli/sqlite_paths.h"
 
 namespace lumara::cli {
@@ -11,11 +12,7 @@ std::string resolve_component_path(const Context& context) {
   if (const char* from_env = std::getenv("LUMARA_COMPONENT"); from_env && *from_env) {
     return from_env;
   }
-  std::filesystem::path beside_build =
-      (context.binary_dir / ".." / "lib" / "liblumara.so").lexically_normal();
-  std::error_code error;
-  if (std::filesystem::exists(beside_build, error)) return beside_build.string();
-  return {};
+  return install_layout(context.binary_dir).component.string();
 }
 
 platform::settings::Settings load_cli_settings(const std::string& settings_option) {
@@ -29,6 +26,7 @@ platform::settings::Settings load_cli_settings(const std::string& settings_optio
     odbc = anchor_sqlite_database(odbc, folder);
   }
   for (auto& [name, odbc] : settings.routing.servers) odbc = anchor_sqlite_database(odbc, folder);
+  if (!settings.web.root.empty()) settings.web.root = (folder / settings.web.root).string();
   return settings;
 }
 

@@ -24,12 +24,13 @@ struct Context {
   int exit_code = kExitOk;           // left by the subcommand that ran
 };
 
-// The component to load: --component, else $LUMARA_COMPONENT, else
-// <binary dir>/../lib/liblumara.so when it exists; empty means "by its registration".
+// The component to load: --component, else $LUMARA_COMPONENT, else the installation's (see
+// install_layout.h) when it exists; empty means "by its registration".
 std::string resolve_component_path(const Context& context);
 
 // --settings FILE when given, else lumara.toml in the working directory when present, else the
-// defaults. A bad file raises platform::settings::SettingsError with a one-line message.
+// defaults. Relative SQLite databases and [web] root are taken from the file's folder. A bad
+// file raises platform::settings::SettingsError with a one-line message.
 platform::settings::Settings load_cli_settings(const std::string& settings_option);
 
 void add_render_command(CLI::App& app, Context& context);
@@ -43,7 +44,7 @@ void add_check_command(CLI::App& app, Context& context);
 int print_version(const Context& context);
 
 // Other output formats of a `lumara render` dump.
-std::string render_html(const nlohmann::json& dump);
+std::string render_html(const nlohmann::json& dump, const platform::settings::Settings& settings);
 void render_png(const nlohmann::json& dump, const std::string& out,
                 const platform::settings::Settings& settings);
 

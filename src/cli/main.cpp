@@ -8,21 +8,14 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/install_layout.h"
 #include "cli/log_setup.h"
 
 namespace {
 
-std::filesystem::path running_binary_dir(const char* argv0) {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) self = std::filesystem::absolute(argv0);
-  return self.parent_path();
-}
-
-// The build keeps the project's own ODBC driver registration (driver logs off) next to bin/.
-void point_odbc_at_project_registration(const std::filesystem::path& binary_dir) {
+// The installation's own ODBC driver registration (driver logs off), unless the caller chose one.
+void point_odbc_at_own_registration(const std::filesystem::path& odbc_dir) {
   if (std::getenv("ODBCSYSINI") != nullptr) return;
-  std::filesystem::path odbc_dir = (binary_dir / ".." / "odbc").lexically_normal();
   setenv("ODBCSYSINI", odbc_dir.c_str(), 1);
 }
 
@@ -32,7 +25,7 @@ int main(int argc, char** argv) {
   using namespace lumara::cli;
   Context context;
   context.binary_dir = running_binary_dir(argv[0]);
-  point_odbc_at_project_registration(context.binary_dir);
+  point_odbc_at_own_registration(install_layout(context.binary_dir).odbc());
   set_up_logging({}, "lumara");
 
   CLI::App app{"lumara: shows the data-entry forms kept in a form repository"};
@@ -41,8 +34,8 @@ int main(int argc, char** argv) {
   bool show_version = false;
   app.add_flag("--version", show_version, "Print the component's version and exit");
   app.add_option("--component", context.component_option,
-                 "Path of the component library (default: $LUMARA_COMPONENT, the build's "
-                 "lib/liblumara.so, or the registration)");
+                 "Path of the component library (default: $LUMARA_COMPONENT, the installation's "
+                 "lib/lumara/liblumara.so, or the registration)");
 
   add_render_command(app, context);
   add_serve_command(app, context);

@@ -151,7 +151,7 @@ int run_render(const RenderOptions& options, const Context& context) {
     if (options.format == "json") {
       write_text(options.out, dump.dump(2));
     } else if (options.format == "html") {
-      write_text(options.out, render_html(dump));
+      write_text(options.out, render_html(dump, settings));
     } else {
       render_png(dump, options.out, settings);
     }

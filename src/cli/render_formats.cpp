@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "cli/commands.h"
+#include "cli/install_layout.h"
 #include "host/web/chromium_screenshot.h"
 #include "host/web/snapshot_page.h"
 
@@ -15,11 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path web_root() {
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return host::web::find_web_root(error ? fs::current_path() : self.parent_path(),
-                                  fs::path(LUMARA_SOURCE_DIR) / "web");
+fs::path web_root(const platform::settings::Settings& settings) {
+  if (!settings.web.root.empty()) return settings.web.root;
+  return install_layout(running_binary_dir("lumara")).web();
 }
 
 class TemporaryFile {
@@ -44,8 +43,8 @@ class TemporaryFile {
 
 }  // namespace
 
-std::string render_html(const nlohmann::json& dump) {
-  return host::web::snapshot_html(dump, web_root());
+std::string render_html(const nlohmann::json& dump, const platform::settings::Settings& settings) {
+  return host::web::snapshot_html(dump, web_root(settings));
 }
 
 void render_png(const nlohmann::json& dump, const std::string& out,
@@ -53,7 +52,7 @@ void render_png(const nlohmann::json& dump, const std::string& out,
   TemporaryFile html(".html");
   {
     std::ofstream file(html.path(), std::ios::binary);
-    file << render_html(dump);
+    file << render_html(dump, settings);
     if (!file) throw std::runtime_error("cannot write " + html.path().string());
   }
   host::web::PixelSize size = host::web::snapshot_client_size(dump);

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "cli/commands.h"
+#include "cli/install_layout.h"
 
 extern char** environ;
 
@@ -66,10 +67,9 @@ void run_sqlite3_script(const std::filesystem::path& database, const std::string
   }
 }
 
-void create_demo_repository(const std::filesystem::path& out) {
-  const std::filesystem::path source_dir = LUMARA_SOURCE_DIR;
-  std::string script = read_whole_file(source_dir / "schema" / "sqlite.sql") + "\n" +
-                       read_whole_file(source_dir / "demo" / "demo_repository.sql");
+void create_demo_repository(const std::filesystem::path& out, const InstallLayout& layout) {
+  std::string script = read_whole_file(layout.schema() / "sqlite.sql") + "\n" +
+                       read_whole_file(layout.demo() / "demo_repository.sql");
   std::filesystem::path target = std::filesystem::absolute(out);
   std::filesystem::path partial = target;
   partial += ".partial";
@@ -94,7 +94,7 @@ void add_repo_command(CLI::App& app, Context& context) {
       ->required();
   init_demo->callback([out, &context] {
     try {
-      create_demo_repository(*out);
+      create_demo_repository(*out, install_layout(context.binary_dir));
       std::cout << std::filesystem::absolute(*out).string() << '\n';
       context.exit_code = kExitOk;
     } catch (const std::exception& error) {

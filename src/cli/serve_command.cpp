@@ -6,10 +6,10 @@
 #include <spdlog/spdlog.h>
 
 #include "cli/commands.h"
+#include "cli/install_layout.h"
 #include "cli/log_setup.h"
 #include "host/web/core_dumps.h"
 #include "host/web/log_safety.h"
-#include "host/web/snapshot_page.h"
 #include "host/web/web_server.h"
 #include "platform/settings/listen_address.h"
 
@@ -32,13 +32,6 @@ std::string settings_file(const std::string& option) {
   return option;
 }
 
-// [web] root as the file writes it, taken from the file's folder when relative.
-fs::path configured_web_root(const std::string& root, const std::string& settings_path) {
-  if (root.empty()) return {};
-  fs::path p(root);
-  return p.is_absolute() ? p : fs::absolute(settings_path).parent_path() / p;
-}
-
 int serve(const Context& context, const ServeOptions& options) {
   // Before the settings are read: they may hold the test panel's password.
   try {
@@ -53,12 +46,10 @@ int serve(const Context& context, const ServeOptions& options) {
     server.settings = load_cli_settings(options.settings);
     // Without a settings file the web host still reaches listed names only (there are none).
     server.allow_unlisted = !settings_path.empty() && server.settings.routing.allow_unlisted;
-    fs::path configured = configured_web_root(server.settings.web.root, settings_path);
-    server.web_root =
-        !options.web_root.empty() ? fs::path(options.web_root)
-        : !configured.empty()
-            ? configured
-            : host::web::find_web_root(context.binary_dir, fs::path(LUMARA_SOURCE_DIR) / "web");
+    server.web_root = !options.web_root.empty() ? fs::path(options.web_root)
+                      : !server.settings.web.root.empty()
+                          ? fs::path(server.settings.web.root)
+                          : install_layout(context.binary_dir).web();
   } catch (const std::exception& e) {
     std::cerr << "lumara serve: " << e.what() << '\n';
     return kExitUsage;
@@ -110,7 +101,8 @@ void add_serve_command(CLI::App& app, Context& context) {
   command->add_option("--listen", options->listen,
                       "ADDRESS:PORT to listen on (default 127.0.0.1:8080; port 0: any free port)");
   command->add_option("--web-root", options->web_root,
-                      "Folder of the built browser client (default: web/ of the build tree)");
+                      "Folder of the browser client (default: [web] root, else share/lumara/web of "
+                      "the installation)");
   command->callback([&context, options] { context.exit_code = serve(context, *options); });
 }
 

@@ -151,13 +151,4 @@ document.documentElement.dataset.drawn = "true";
       policy, style, import_map, json_for_script(dump), script, twips_per_pixel);
 }
 
-fs::path find_web_root(const fs::path& binary_dir, const fs::path& fallback) {
-  std::error_code error;
-  fs::path dir = binary_dir;
-  for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-    if (fs::is_regular_file(dir / "web" / "index.html", error)) return dir / "web";
-  }
-  return fallback;
-}
-
 }  // namespace host::web

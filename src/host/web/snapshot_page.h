@@ -26,9 +26,4 @@ struct PixelSize {
 // bars were never arranged.
 PixelSize snapshot_client_size(const nlohmann::json& dump, float twips_per_pixel = 15.0f);
 
-// The built browser client's folder: beside or above the binary (the build tree's web/), else
-// fallback.
-std::filesystem::path find_web_root(const std::filesystem::path& binary_dir,
-                                    const std::filesystem::path& fallback);
-
 }  // namespace host::web
