@@ -52,6 +52,21 @@ HttpResponse file_response(const HttpRequest& request, const std::filesystem::pa
   return response;
 }
 
+// 200 while every listed repository answers and the host is not stopping, so that a balancer
+// sends new pages elsewhere otherwise. Never waits for the repositories.
+HttpResponse readiness_response(ServerState& state, const HttpRequest& request) {
+  if (state.stopping) {
+    return text_response(request, http::status::service_unavailable, "stopping\n");
+  }
+  Readiness::Verdict verdict =
+      state.readiness ? state.readiness->verdict() : Readiness::Verdict{true, "no repositories"};
+  HttpResponse response =
+      text_response(request, verdict.ready ? http::status::ok : http::status::service_unavailable,
+                    (verdict.ready ? "ready: " : "not ready: ") + verdict.reason + "\n");
+  response.set(http::field::cache_control, "no-store");
+  return response;
+}
+
 std::string_view path_of(std::string_view target) {
   return target.substr(0, target.find('?'));
 }
@@ -85,6 +100,7 @@ HttpResponse route(ServerState& state, const HttpRequest& request,
     return response;
   }
   if (path == "/healthz") return text_response(request, http::status::ok, "ok\n");
+  if (path == "/readyz") return readiness_response(state, request);
   Access access = check_access(state.access, peer, request);
   if (path == "/metrics") return metrics_response(state, request, access, role);
   if (role == ListenerRole::Metrics) {

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "host/web/base_path.h"
 #include "host/web/http_routes.h"
 #include "host/web/log_safety.h"
 #include "host/web/page_session.h"
@@ -46,8 +47,34 @@ void HttpSession::on_read(beast::error_code error, size_t) {
   if (error) return;
   const HttpRequest& request = parser_->get();
   started_ = std::chrono::steady_clock::now();
+  logged_target_ =
+      address_for_log(std::string_view(request.target().data(), request.target().size()));
+  if (!take_off_base_path()) {
+    HttpResponse missing{http::status::not_found, request.version()};
+    missing.set(http::field::server, "lumara");
+    missing.set(http::field::content_type, "text/plain; charset=utf-8");
+    missing.keep_alive(request.keep_alive());
+    missing.body() = "Not found\n";
+    missing.prepare_payload();
+    return write(std::move(missing));
+  }
   if (role_ == ListenerRole::Main && beast::websocket::is_upgrade(request)) return upgrade();
   write(respond(*state_, request, peer_, role_));
+}
+
+bool HttpSession::take_off_base_path() {
+  const std::string& base = state_->settings->web.base_path;
+  if (base == "/") return true;
+  HttpRequest& request = parser_->get();
+  std::string_view target(request.target().data(), request.target().size());
+  std::optional<std::string> under = target_under_base(target, base);
+  if (!under) {
+    // A balancer's or a supervisor's probe may ask the host itself, past the proxy.
+    std::string_view path = target.substr(0, target.find('?'));
+    return path == "/healthz" || path == "/readyz";
+  }
+  request.target(*under);
+  return true;
 }
 
 void HttpSession::log_access(const HttpRequest& request, unsigned status, size_t body_bytes) {
@@ -56,12 +83,10 @@ void HttpSession::log_access(const HttpRequest& request, unsigned status, size_t
   std::string client = client_address(state_->access.proxies, peer_, forwarded_for_of(request));
   auto took = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - started_);
-  std::string_view target(request.target().data(), request.target().size());
   // The path only: a query (or an escaped one) may carry a login.
   spdlog::info("access client={} method={} status={} bytes={} ms={:.1f} path={}", client,
                std::string_view(request.method_string().data(), request.method_string().size()),
-               status, body_bytes, static_cast<double>(took.count()) / 1000.0,
-               address_for_log(target));
+               status, body_bytes, static_cast<double>(took.count()) / 1000.0, logged_target_);
 }
 
 void HttpSession::upgrade() {

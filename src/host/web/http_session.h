@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -27,6 +28,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void write(boost::beast::http::response<boost::beast::http::string_body> response);
   void on_write(bool keep_alive, boost::beast::error_code error, size_t bytes);
   void close();
+  // Rewrites the request's target to what it names under the base path; false when it lies
+  // outside it.
+  bool take_off_base_path();
   // One line per request: client, method, status, body size, time taken, and the path without
   // its query.
   void log_access(const boost::beast::http::request<boost::beast::http::string_body>& request,
@@ -40,6 +44,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
   std::chrono::steady_clock::time_point started_;
+  std::string logged_target_;  // the request's path as it came, without its query
 };
 
 }  // namespace host::web

@@ -2,6 +2,7 @@
 // What every connection of one web server shares: settings, the web root, the component,
 // the limits and the counters. Read-only after start, except the thread-safe parts.
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "host/web/metrics.h"
 #include "host/web/origin_policy.h"
 #include "host/web/page_tokens.h"
+#include "host/web/readiness.h"
 #include "platform/settings/settings.h"
 
 namespace host::catalog {
@@ -58,6 +60,11 @@ struct ServerState {
   // Every document that may still be running, so that stopping the server can cancel them.
   void remember(const std::shared_ptr<DocumentRunner>& runner);
   void cancel_all();
+
+  // Set when the server stops: no page gets a document any more, /readyz answers 503.
+  std::atomic<bool> stopping{false};
+  // Whether the listed repositories answer, for /readyz; set by the web server.
+  std::unique_ptr<Readiness> readiness;
 
  private:
   std::mutex runners_mutex_;

@@ -134,6 +134,11 @@ WebServer::WebServer(WebServerOptions options) : impl_(std::make_unique<Impl>())
   }
   uint16_t port = impl_->listener->port();
   state->origins = OriginPolicy(settings->web.allowed_origins, options.listen_address, port);
+  // The page's URLs and the host's redirects start with the base path.
+  state->base = settings->web.base_path;
+  state->readiness =
+      std::make_unique<Readiness>(settings, std::chrono::seconds(settings->readiness.cache_seconds),
+                                  std::chrono::seconds(settings->readiness.timeout_seconds));
   impl_->state = state;
   impl_->memory_return =
       std::make_shared<MemoryReturn>(net::make_strand(impl_->io), state->metrics, kQuietCheckEvery);
@@ -163,6 +168,7 @@ void WebServer::run() {
 }
 
 void WebServer::stop() {
+  impl_->state->stopping = true;
   impl_->listener->stop();
   if (impl_->metrics_listener) impl_->metrics_listener->stop();
   impl_->signals.cancel();

@@ -58,6 +58,14 @@ struct WebSettings {
   // Folder of the browser client as written in the file (relative: to the file's folder);
   // empty: beside the installed binary.
   std::string root;
+  // The path prefix a reverse proxy publishes the host under ("/forms/"); every route lives
+  // under it. Always starts and ends with "/".
+  std::string base_path = "/";
+};
+
+struct ReadinessSettings {
+  int cache_seconds = 5;    // how long one round of probes answers /readyz
+  int timeout_seconds = 3;  // how long a repository may take to answer
 };
 
 struct LogSettings {
@@ -88,6 +96,7 @@ struct Settings {
   WebSettings web;
   LogSettings log;
   CatalogSettings catalog;
+  ReadinessSettings readiness;
 };
 
 // Reads a settings file. Only the data sources and servers it lists are reached unless it

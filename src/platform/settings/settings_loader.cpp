@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/settings/base_path.h"
 #include "platform/settings/listen_address.h"
 #include "platform/settings/settings.h"
 #include "platform/settings/settings_reader.h"
@@ -122,6 +123,23 @@ void read_web(const SettingsReader& in, WebSettings& web) {
                           std::numeric_limits<int64_t>::max())) {
     web.max_change_bytes_per_document = *v;
   }
+  if (auto base = in.text("web", "base_path")) {
+    auto normalized = normalized_base_path(*base);
+    if (!normalized) {
+      in.fail("web.base_path",
+              "must be a path such as \"/forms/\" (segments of letters, digits and -._~)");
+    }
+    web.base_path = *normalized;
+  }
+}
+
+void read_readiness(const SettingsReader& in, ReadinessSettings& readiness) {
+  if (auto v = in.integer("readiness", "cache_seconds", 1, 3600)) {
+    readiness.cache_seconds = static_cast<int>(*v);
+  }
+  if (auto v = in.integer("readiness", "timeout_seconds", 1, 60)) {
+    readiness.timeout_seconds = static_cast<int>(*v);
+  }
 }
 
 void read_log(const SettingsReader& in, LogSettings& log) {
@@ -224,6 +242,7 @@ Settings parse_settings(std::string_view toml_text, const std::string& source_na
   read_web(in, settings.web);
   read_log(in, settings.log);
   read_catalog(in, settings.catalog);
+  read_readiness(in, settings.readiness);
   // Last: a key nothing above asked for is a mistake of the file's, not something to ignore.
   in.refuse_unknown_keys();
   return settings;
