@@ -26,4 +26,9 @@ fs::path running_binary_dir(const char* argv0) {
   return self.parent_path();
 }
 
+fs::path web_client_root(const platform::settings::Settings& settings) {
+  if (!settings.web.root.empty()) return settings.web.root;
+  return install_layout(running_binary_dir("lumara")).web();
+}
+
 }  // namespace lumara::cli

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+#include "platform/settings/settings.h"
+
 namespace lumara::cli {
 
 struct InstallLayout {
@@ -25,5 +27,8 @@ InstallLayout install_layout(const std::filesystem::path& binary_dir);
 
 // The folder of the running binary (/proc/self/exe, else argv[0]).
 std::filesystem::path running_binary_dir(const char* argv0);
+
+// The browser client: [web] root when the settings name one, else the installation's.
+std::filesystem::path web_client_root(const platform::settings::Settings& settings);
 
 }  // namespace lumara::cli

@@ -8,6 +8,7 @@
 
 #include "cli/check_report.h"
 #include "cli/component_loading.h"
+#include "cli/install_layout.h"
 #include "cli/terminal_progress.h"
 #include "host/catalog/window_pictures.h"
 #include "host/headless/headless_host.h"
@@ -26,13 +27,6 @@ struct DrawnWindow {
   std::vector<std::string> message_boxes;
   std::string failure;
 };
-
-fs::path web_root() {
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return ::host::web::find_web_root(error ? fs::current_path() : self.parent_path(),
-                                    fs::path(LUMARA_SOURCE_DIR) / "web");
-}
 
 void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -124,7 +118,7 @@ int run_render_all(const RenderAllOptions& options, const Context& context) {
     bool images = options.format == "png";
     std::vector<DrawnWindow> drawn = name_files(run.windows, options.format);
     lumara::host::ComponentLibrary library = load_component(context);
-    fs::path root = web_root();
+    fs::path root = web_client_root(run.settings);
     std::unique_ptr<hc::WindowPictures> pictures;
     if (images) pictures = std::make_unique<hc::WindowPictures>(library, run.settings, root);
 

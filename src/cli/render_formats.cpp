@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path web_root(const platform::settings::Settings& settings) {
-  if (!settings.web.root.empty()) return settings.web.root;
-  return install_layout(running_binary_dir("lumara")).web();
-}
-
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& suffix) {
@@ -44,7 +39,7 @@ class TemporaryFile {
 }  // namespace
 
 std::string render_html(const nlohmann::json& dump, const platform::settings::Settings& settings) {
-  return host::web::snapshot_html(dump, web_root(settings));
+  return host::web::snapshot_html(dump, web_client_root(settings));
 }
 
 void render_png(const nlohmann::json& dump, const std::string& out,
