@@ -188,10 +188,11 @@ void add_render_command(CLI::App& app, Context& context) {
                    "Scripted event, repeatable, run in order after start-up: \"click NAME\", "
                    "\"type NAME TEXT\", \"scroll NAME VALUE\", \"tab NAME INDEX\", or a "
                    "page script's call \"view_form OBJID|RC|USER|PASSWORD|TYPE|SERVER|DB\" "
-                   "(through the document's dispatch interface). A scroll or tab value outside "
-                   "what the control takes at that moment (0 to the bar's Max, 0 to the number "
-                   "of tabs - 1) is not applied: the command stops with status 2 and one line "
-                   "naming the event and the range")
+                   "(through the document's dispatch interface; the password is masked in every "
+                   "message and in the dump). A scroll or tab value outside what the control "
+                   "takes at that moment (between 0 and the bar's Max, 0 to the number of tabs "
+                   "- 1) is not applied: the command stops with status 2 and one line naming "
+                   "the event and the range")
       ->allow_extra_args(false);
   CLI::Option* all = render->add_flag(
       "--all", options->all,
