@@ -142,6 +142,8 @@ test("the listing refuses what it cannot answer", async () => {
     const response = await fetch(`${server.origin}/${target}`);
     assert.equal(response.status, status, target);
   }
+  const page = await fetch(`${server.origin}/catalog`);
+  assert.match(page.headers.get("content-security-policy") ?? "", /script-src 'self'/);
 });
 
 test("the catalogue is off unless the settings enable it", async () => {

@@ -8,6 +8,7 @@
 #include "host/catalog/catalog_service.h"
 #include "host/web/log_safety.h"
 #include "host/web/query_parameters.h"
+#include "host/web/security_headers.h"
 #include "host/web/static_files.h"
 
 namespace host::web {
@@ -32,7 +33,7 @@ HttpResponse answer(const HttpRequest& request, http::status status, std::string
   response.set(http::field::server, "lumara");
   response.set(http::field::content_type,
                boost::beast::string_view(content_type.data(), content_type.size()));
-  response.set("X-Content-Type-Options", "nosniff");
+  add_security_headers(response);
   response.set(http::field::cache_control, "no-store");
   response.keep_alive(request.keep_alive());
   response.body() = std::move(body);
