@@ -16,7 +16,7 @@
 // Exit status 0 when no page saw an error, every fault probe passed, memory came back within
 // 10 % and neither descriptors nor threads grew; 1 otherwise. A summary is printed as JSON.
 
-import { execFile, spawn } from "node:child_process";
+import { execFile } from "node:child_process";
 import { readFileSync, readdirSync } from "node:fs";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -27,6 +27,7 @@ import { parseArgs, promisify } from "node:util";
 import WebSocket from "ws";
 
 import { prepareFaults, runFaultProbes } from "./fault_probes.mjs";
+import { copyDemoToPostgres } from "../load/demo_repository.mjs";
 import { serve } from "./serve.mjs";
 import { eventually, pageHello, readMetrics } from "../../tests/browser/support/lumara_server.mjs";
 import { readChanges } from "../../web/change_reader.js";
@@ -68,36 +69,16 @@ function random() {
 const pick = (n) => Math.floor(random() * n);
 
 // Copies the demo repository's rows into the test PostgreSQL database; returns its ODBC string.
-async function copyDemoToPostgres(db) {
-  const pg = (name) => {
-    const value = process.env[`LUMARA_TEST_PG_${name}`];
-    if (!value) throw new Error(`LUMARA_TEST_PG_${name} is not set: run under scripts/with-postgres.sh`);
-    return value;
-  };
-  const tables = ["table_window_db", "table_control_db", "table_value_item", "mtm_window_db4_rc_config1"];
-  let sql = readFileSync(path.join(sourceDir, "schema", "postgresql.sql"), "utf8");
-  for (const table of tables) {
-    const { stdout } = await run("sqlite3", [db, ".mode insert " + table, `select * from ${table}`],
-      { maxBuffer: 64 << 20 });
-    sql += "\n" + stdout;
-  }
-  const psqlEnv = { ...process.env, PGPASSWORD: pg("PASSWORD") };
-  await new Promise((resolve, reject) => {
-    const psql = spawn("/usr/lib/postgresql/15/bin/psql", ["-q", "-v", "ON_ERROR_STOP=1", "-h", pg("HOST"),
-      "-p", pg("PORT"), "-U", pg("USER"), "-d", pg("DB")], { env: psqlEnv, stdio: ["pipe", "ignore", "pipe"] });
-    let err = "";
-    psql.stderr.on("data", (chunk) => { err += chunk; });
-    psql.once("exit", (code) => (code === 0 ? resolve() : reject(new Error(`psql failed: ${err}`))));
-    psql.stdin.end(sql);
-  });
-  tabbed = `/form?p=10|1|${pg("USER")}|${encodeURIComponent(pg("PASSWORD"))}|oracle|demo|`;
-  return pg("ODBC");
+async function copyDemoRowsToPostgres(db) {
+  const pg = await copyDemoToPostgres(db);
+  tabbed = `/form?p=10|1|${pg.user}|${encodeURIComponent(pg.password)}|oracle|demo|`;
+  return pg.odbc;
 }
 
 async function startServer(dir, extraSettings) {
   const db = path.join(dir, "repository.db");
   await run(cli, ["repo", "init-demo", "--out", db], { env });
-  const odbc = options.postgres ? await copyDemoToPostgres(db) : `Driver=SQLite3;Database=${db}`;
+  const odbc = options.postgres ? await copyDemoRowsToPostgres(db) : `Driver=SQLite3;Database=${db}`;
   const settings = path.join(dir, "lumara.toml");
   await writeFile(settings, ["[screen]", "dpi = 96", "[web]", `max_documents = ${concurrentPages * 2}`,
     `max_documents_per_address = ${concurrentPages * 2}`, "[data_sources.demo]",
