@@ -22,12 +22,17 @@
 namespace lumara::testing {
 namespace {
 
-TEST(ConcurrentConnectionsTest, ThreadsOpeningAndClosingSqliteConnectionsAllRead) {
+// Every thread opens, reads and closes its own connections, each through the pool or each
+// connecting afresh (the driver's connect and disconnect on many threads at once).
+class ConcurrentSqliteConnectionsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ConcurrentSqliteConnectionsTest, ThreadsOpeningAndClosingConnectionsAllRead) {
   RepoFixture repo;
   repo.add_window(1, 501, 0, 10, 0, 10, "w");
   platform::data::DataEnvironment env;
   repo.route(env.routing);
   env.routing.allow_unlisted = false;
+  if (!GetParam()) env.pool = nullptr;
   constexpr int kThreads = 32;
   constexpr int kRounds = 200;
   std::atomic<int> read{0};
@@ -55,6 +60,9 @@ TEST(ConcurrentConnectionsTest, ThreadsOpeningAndClosingSqliteConnectionsAllRead
   EXPECT_EQ(failed.load(), 0);
   EXPECT_EQ(read.load(), kThreads * kRounds);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pool, ConcurrentSqliteConnectionsTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Pooled" : "Unpooled"; });
 
 // One page's PostgreSQL server hangs during the login: another page's connection to a server
 // that answers must not wait behind it.

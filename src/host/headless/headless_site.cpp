@@ -11,6 +11,7 @@ float twips_per_pixel_for_dpi(double dpi) {
 HeadlessSite::HeadlessSite(HeadlessSiteOptions options, platform::settings::Settings settings)
     : options_(std::move(options)), settings_(std::move(settings)) {
   data_.routing = settings_.routing;
+  data_.pool = platform::data::make_connection_pool(settings_.pool);
   if (options_.trace_queries) {
     data_.on_query = [this](const std::string& sql) { queries_.push_back(sql); };
   }

@@ -25,6 +25,7 @@ namespace {
 platform::data::DataEnvironment data_environment_for(const RunnerSetup& setup) {
   platform::data::DataEnvironment data;
   data.routing = setup.routing;
+  data.pool = setup.pool;
   Metrics* metrics = setup.metrics;
   data.on_database_time = [metrics](std::chrono::nanoseconds t) { metrics->add_database_time(t); };
   return data;

@@ -40,6 +40,7 @@ struct RunnerSetup {
   PageGeometry geometry;
   std::shared_ptr<const platform::settings::Settings> settings;
   platform::data::DataRouting routing;
+  std::shared_ptr<platform::data::ConnectionPool> pool;
   DocumentFactory* factory = nullptr;
   Metrics* metrics = nullptr;
   RunnerLimits limits;

@@ -166,6 +166,7 @@ void PageSession::handle_hello(const Hello& hello) {
   setup.geometry.client_height = static_cast<float>(hello.height_px) * tpp;
   setup.settings = state_->settings;
   setup.routing = state_->routing;
+  setup.pool = state_->pool;
   setup.factory = state_->factory.get();
   setup.metrics = &state_->metrics;
   setup.limits.batch_bytes = state_->settings->web.max_message_bytes;

@@ -37,6 +37,7 @@ struct ServerState {
         web_root(std::move(web_root_in)),
         factory(std::move(factory_in)),
         origins(std::move(origins_in)),
+        pool(platform::data::make_connection_pool(settings->pool)),
         limits(settings->web.max_documents, settings->web.max_documents_per_address),
         page_tokens(std::chrono::seconds(settings->web.idle_timeout_seconds)) {}
 
@@ -45,6 +46,8 @@ struct ServerState {
   std::filesystem::path web_root;
   std::unique_ptr<DocumentFactory> factory;
   OriginPolicy origins;
+  // Every document's connections go back here (null with [data] pool = false).
+  std::shared_ptr<platform::data::ConnectionPool> pool;
   DocumentLimits limits;  // counted per client address
   AccessPolicy access;    // who may open a document
   PageTokens page_tokens;

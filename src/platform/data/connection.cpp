@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "platform/data/connection_internals.h"
+#include "platform/data/connection_pool.h"
 #include "platform/data/connection_routing.h"
+#include "platform/data/driver_handles.h"
 #include "platform/data/odbc_diagnostics.h"
 #include "platform/data/odbc_environment.h"
 #include "platform/runtime/runtime_error.h"
@@ -34,11 +37,26 @@ void Connection::Impl::disconnect() {
   // Record sets may outlive their connection; they end up closed, not dangling.
   while (!attached.empty()) attached.back()->close();
   if (dbc != SQL_NULL_HDBC) {
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    pooled.dbc = dbc;
+    pooled.max_active_statements = max_active_statements;
+    if (pool) {
+      pool->check_in(std::move(pooled));
+    } else {
+      disconnect_pooled(pooled);
+    }
     dbc = SQL_NULL_HDBC;
   }
+  pool.reset();
+  pooled = PooledConnection{};
   max_active_statements = 0;
+  block_fetch.reset();
+}
+
+void Connection::Impl::adopt(PooledConnection reused, std::shared_ptr<ConnectionPool> from) {
+  dbc = reused.dbc;
+  max_active_statements = reused.max_active_statements;
+  pooled = std::move(reused);
+  pool = std::move(from);
 }
 
 void Connection::Impl::make_room_for_statement() {
@@ -73,6 +91,22 @@ void Connection::open() {
   std::string_view secret =
       routed.password.size() >= kShortestScrubbedSecret ? std::string_view(routed.password) : "";
 
+  auto started = std::chrono::steady_clock::now();
+  auto report_time = [&] {
+    if (env_->on_database_time) env_->on_database_time(std::chrono::steady_clock::now() - started);
+  };
+  std::optional<PooledConnection> fresh;
+  if (env_->pool) {
+    PoolKey key = pool_key(routed.odbc_connection_string, timeout_seconds_);
+    if (std::optional<PooledConnection> reused = env_->pool->check_out(key)) {
+      impl_->adopt(std::move(*reused), env_->pool);
+      report_time();
+      return;
+    }
+    fresh = poolable(routed.odbc_connection_string, routed.family, key);
+  }
+  DriverFamily kind = routed.family;
+
   SQLHDBC dbc = SQL_NULL_HDBC;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, odbc_environment(), &dbc))) {
     raise_database_error(SQL_HANDLE_ENV, odbc_environment(), "Cannot make an ODBC connection");
@@ -83,22 +117,21 @@ void Connection::open() {
     SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, integer_attribute(timeout_seconds_), 0);
   }
 
-  auto started = std::chrono::steady_clock::now();
-  std::vector<SQLCHAR> in(routed.odbc_connection_string.begin(),
-                          routed.odbc_connection_string.end());
-  in.push_back('\0');
-  // The completed connection string is never asked for: it holds the password in clear.
-  SQLRETURN rc =
-      SQLDriverConnect(dbc, nullptr, in.data(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-  std::fill(in.begin(), in.end(), SQLCHAR{0});
-  if (env_->on_database_time) env_->on_database_time(std::chrono::steady_clock::now() - started);
+  SQLRETURN rc = connect_driver(dbc, routed.odbc_connection_string, kind);
+  report_time();
   if (!SQL_SUCCEEDED(rc)) {
     std::string text = diagnostic_text(SQL_HANDLE_DBC, dbc, secret);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    disconnect_driver(dbc, kind);
     if (text.empty()) text = "The connection could not be opened";
     runtime::raise(runtime::kDatabaseError, std::move(text));
   }
   impl_->dbc = dbc;
+  impl_->pooled.kind = kind;
+  if (fresh) {
+    fresh->connected_at = std::chrono::steady_clock::now();
+    impl_->pooled = std::move(*fresh);
+    impl_->pool = env_->pool;
+  }
 
   SQLUSMALLINT max_active = 0;
   if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_MAX_CONCURRENT_ACTIVITIES, &max_active, sizeof max_active,

@@ -5,11 +5,14 @@
 
 #include <chrono>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/data/column_value.h"
 #include "platform/data/connection.h"
+#include "platform/data/connection_pool.h"
 #include "platform/data/recordset.h"
 
 namespace platform::data {
@@ -19,6 +22,13 @@ struct Connection::Impl {
   std::string routed_description;  // password masked
   // How many statements the driver keeps active at once on one connection; 0: no limit.
   SQLUSMALLINT max_active_statements = 0;
+  // Where the driver connection goes when this one closes (null: it is disconnected), and what
+  // the pool needs to know about it.
+  std::shared_ptr<ConnectionPool> pool;
+  PooledConnection pooled;
+  // Whether record sets on this connection may fetch blocks of rows into bound columns (the
+  // driver can re-read a long cell of a block); unknown until the first record set asks.
+  std::optional<bool> block_fetch;
   // Record sets whose statement still has rows to fetch from the driver, oldest first.
   std::vector<Recordset::Impl*> active;
   // Every record set opened on this connection and not yet closed.
@@ -26,10 +36,29 @@ struct Connection::Impl {
 
   ~Impl();
   void disconnect();
+  // Takes a driver connection handed out by the pool.
+  void adopt(PooledConnection reused, std::shared_ptr<ConnectionPool> from);
   // Before another statement executes: where the driver cannot keep one more statement active,
   // the oldest active record sets read the rest of their rows into memory.
   void make_room_for_statement();
   void forget(Recordset::Impl* recordset);
+  bool can_fetch_blocks();
+};
+
+// A block of rows fetched into bound columns: per column, one cell buffer a row (text with its
+// terminating zero) and one indicator a row.
+struct RowBlock {
+  std::vector<SQLLEN> widths;
+  std::vector<std::unique_ptr<char[]>> cells;
+  std::vector<std::vector<SQLLEN>> indicators;
+  std::vector<SQLUSMALLINT> statuses;
+  SQLULEN rows = 0;     // rows the driver fills per fetch
+  SQLULEN fetched = 0;  // rows the last fetch filled
+  SQLULEN next = 0;     // the next of them to hand out
+
+  const char* cell(size_t column, SQLULEN row) const {
+    return cells[column].get() + static_cast<size_t>(row) * static_cast<size_t>(widths[column]);
+  }
 };
 
 struct Recordset::Impl {
@@ -42,6 +71,8 @@ struct Recordset::Impl {
   // Small: some drivers fill the whole buffer for every cell (strncpy pads with zeros).
   std::vector<char> chunk = std::vector<char>(512);
   std::string long_text;
+  // Set while rows come a block at a time into bound columns, else each cell is read alone.
+  std::unique_ptr<RowBlock> block;
   bool open = false;
   bool at_eof = true;
 
@@ -54,6 +85,8 @@ struct Recordset::Impl {
 
  private:
   bool fetch_from_driver(std::vector<runtime::Value>& into);
+  bool fetch_from_block(std::vector<runtime::Value>& into);
+  void bind_block(const std::vector<SQLULEN>& sizes);
   void read_cell(SQLUSMALLINT column, runtime::Value& into);
   void release_statement();
   void report_time(std::chrono::steady_clock::time_point since) const;

@@ -4,9 +4,13 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace platform::data {
+
+class ConnectionPool;
+std::shared_ptr<ConnectionPool> process_connection_pool();
 
 struct DataRouting {
   // Provider=MSDAORA: Data Source NAME -> an ODBC connection string.
@@ -21,6 +25,9 @@ struct DataRouting {
 
 struct DataEnvironment {
   DataRouting routing;
+  // Where closed connections are kept for the next open of the same string and login; null:
+  // every open connects afresh.
+  std::shared_ptr<ConnectionPool> pool = process_connection_pool();
   // Called with every query text a record set opens, exactly as opened.
   std::function<void(const std::string& sql)> on_query;
   // Called with the time spent waiting for the database (connect, execute, fetch).

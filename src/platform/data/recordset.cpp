@@ -19,6 +19,13 @@ constexpr int kNoCurrentRecord = 3021;
 constexpr int kItemNotFound = 3265;
 // As long as a command may run before the driver is asked to cancel it.
 constexpr int kQueryTimeoutSeconds = 30;
+// Bound cells hold this much text at most (a longer value is read again whole), and at least
+// enough for any number's text.
+constexpr SQLULEN kWidestBoundCell = 256;
+constexpr SQLULEN kNarrowestBoundCell = 40;
+// A block of rows takes about this many bytes of cells.
+constexpr SQLULEN kBlockBytes = SQLULEN{16} * 1024;
+constexpr SQLULEN kMostRowsPerBlock = 64;
 
 [[noreturn]] void raise_closed() {
   runtime::raise(runtime::kDatabaseError, "Operation is not allowed when the object is closed");
@@ -30,6 +37,21 @@ Recordset::Impl::~Impl() {
   close();
 }
 
+bool Connection::Impl::can_fetch_blocks() {
+  if (!block_fetch) {
+    // The drivers this is verified with; the rest keep being read a cell at a time. A long
+    // cell of a block is read again by positioning on its row and reading it whole, which
+    // needs SQLGetData on bound columns of a block.
+    SQLUINTEGER extensions = 0;
+    bool verified = pooled.kind == DriverFamily::kSqlite || pooled.kind == DriverFamily::kPostgres;
+    block_fetch = verified &&
+                  SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &extensions,
+                                           sizeof extensions, nullptr)) &&
+                  (extensions & SQL_GD_BLOCK) != 0 && (extensions & SQL_GD_BOUND) != 0;
+  }
+  return *block_fetch;
+}
+
 void Recordset::Impl::report_time(std::chrono::steady_clock::time_point since) const {
   if (env->on_database_time) env->on_database_time(std::chrono::steady_clock::now() - since);
 }
@@ -38,6 +60,7 @@ void Recordset::Impl::release_statement() {
   if (statement == SQL_NULL_HSTMT) return;
   SQLFreeHandle(SQL_HANDLE_STMT, statement);
   statement = SQL_NULL_HSTMT;
+  block.reset();
   if (connection != nullptr) std::erase(connection->active, this);
 }
 
@@ -81,13 +104,15 @@ void Recordset::Impl::execute(const std::string& sql, Connection::Impl& on) {
   SQLSMALLINT columns = 0;
   SQLNumResultCols(statement, &columns);
   kinds.resize(static_cast<size_t>(columns));
+  std::vector<SQLULEN> sizes(kinds.size(), 0);
   for (SQLSMALLINT c = 1; c <= columns; ++c) {
     SQLSMALLINT type = SQL_VARCHAR;
-    SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(c), nullptr, 0, nullptr, &type, nullptr,
-                   nullptr, nullptr);
+    SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(c), nullptr, 0, nullptr, &type,
+                   &sizes[static_cast<size_t>(c - 1)], nullptr, nullptr);
     kinds[static_cast<size_t>(c - 1)] = column_kind(type);
   }
   row.resize(kinds.size());
+  if (columns > 0 && on.can_fetch_blocks()) bind_block(sizes);
   if (columns == 0) {
     release_statement();
     at_eof = true;
@@ -148,8 +173,93 @@ void Recordset::Impl::read_cell(SQLUSMALLINT column, runtime::Value& into) {
   assign_column_value(kind, long_text, into);
 }
 
+void Recordset::Impl::bind_block(const std::vector<SQLULEN>& sizes) {
+  auto rows_block = std::make_unique<RowBlock>();
+  RowBlock& b = *rows_block;
+  SQLULEN row_bytes = 0;
+  for (SQLULEN size : sizes) {
+    // An unknown size (0) or a long column gets the widest cell.
+    SQLULEN width = size == 0 ? kWidestBoundCell : std::min(size + 1, kWidestBoundCell);
+    width = std::max(width, kNarrowestBoundCell);
+    b.widths.push_back(static_cast<SQLLEN>(width));
+    row_bytes += width;
+  }
+  b.rows = std::clamp<SQLULEN>(kBlockBytes / row_bytes, 1, kMostRowsPerBlock);
+  b.statuses.resize(static_cast<size_t>(b.rows));
+  for (size_t c = 0; c < sizes.size(); ++c) {
+    b.cells.push_back(std::make_unique<char[]>(static_cast<size_t>(b.widths[c] * b.rows)));
+    b.indicators.emplace_back(static_cast<size_t>(b.rows));
+    if (!SQL_SUCCEEDED(SQLBindCol(statement, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR,
+                                  b.cells[c].get(), b.widths[c], b.indicators[c].data()))) {
+      SQLFreeStmt(statement, SQL_UNBIND);
+      return;
+    }
+  }
+  auto pointer = [](auto* p) { return reinterpret_cast<SQLPOINTER>(p); };
+  if (!SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE,
+                                    reinterpret_cast<SQLPOINTER>(b.rows), 0)) ||
+      !SQL_SUCCEEDED(
+          SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, pointer(&b.fetched), 0)) ||
+      !SQL_SUCCEEDED(
+          SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, pointer(b.statuses.data()), 0))) {
+    SQLFreeStmt(statement, SQL_UNBIND);
+    SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+    SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+    return;
+  }
+  block = std::move(rows_block);
+}
+
+bool Recordset::Impl::fetch_from_block(std::vector<runtime::Value>& into) {
+  RowBlock& b = *block;
+  if (b.next >= b.fetched) {
+    b.fetched = 0;
+    b.next = 0;
+    SQLRETURN rc = SQLFetch(statement);
+    if (rc == SQL_NO_DATA || (SQL_SUCCEEDED(rc) && b.fetched == 0)) {
+      release_statement();
+      return false;
+    }
+    if (!SQL_SUCCEEDED(rc)) {
+      std::string message = diagnostic_text(SQL_HANDLE_STMT, statement);
+      release_statement();
+      runtime::raise(runtime::kDatabaseError,
+                     message.empty() ? "The next row could not be read" : message);
+    }
+  }
+  SQLULEN r = b.next++;
+  if (b.statuses[r] == SQL_ROW_ERROR) {
+    std::string message = diagnostic_text(SQL_HANDLE_STMT, statement);
+    release_statement();
+    runtime::raise(runtime::kDatabaseError,
+                   message.empty() ? "The next row could not be read" : message);
+  }
+  into.resize(kinds.size());
+  bool positioned = false;
+  for (size_t c = 0; c < kinds.size(); ++c) {
+    SQLLEN indicator = b.indicators[c][r];
+    if (indicator == SQL_NULL_DATA) {
+      into[c] = runtime::Null{};
+    } else if (indicator >= 0 && indicator < b.widths[c]) {
+      assign_column_value(kinds[c], std::string_view(b.cell(c, r), static_cast<size_t>(indicator)),
+                          into[c]);
+    } else {
+      // Longer than its cell: read it whole from the driver, standing on its row.
+      if (!positioned && !SQL_SUCCEEDED(SQLSetPos(statement, static_cast<SQLSETPOSIROW>(r + 1),
+                                                  SQL_POSITION, SQL_LOCK_NO_CHANGE))) {
+        raise_database_error(SQL_HANDLE_STMT, statement, "A field could not be read");
+      }
+      positioned = true;
+      read_cell(static_cast<SQLUSMALLINT>(c + 1), into[c]);
+    }
+  }
+  return true;
+}
+
 bool Recordset::Impl::fetch_from_driver(std::vector<runtime::Value>& into) {
   if (statement == SQL_NULL_HSTMT) return false;
+  if (block) return fetch_from_block(into);
   SQLRETURN rc = SQLFetch(statement);
   if (rc == SQL_NO_DATA) {
     // Finished statements free their place at once, so another may run on the connection.

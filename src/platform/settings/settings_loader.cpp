@@ -1,6 +1,7 @@
 #include <toml++/toml.h>
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -208,6 +209,23 @@ void read_catalog(const SettingsReader& in, CatalogSettings& catalog) {
   }
 }
 
+void read_pool(const SettingsReader& in, data::PoolSettings& pool) {
+  set_if(in.flag("data", "pool"), pool.enabled);
+  constexpr int64_t kDay = 24 * 60 * 60;
+  if (auto v = in.integer("data", "pool_idle_seconds", 1, kDay)) {
+    pool.idle_time = std::chrono::seconds(*v);
+  }
+  if (auto v = in.integer("data", "pool_max_age_seconds", 1, kDay)) {
+    pool.max_age = std::chrono::seconds(*v);
+  }
+  if (auto v = in.integer("data", "pool_max_per_key", 0, 10000)) {
+    pool.max_idle_per_key = static_cast<int>(*v);
+  }
+  if (auto v = in.integer("data", "pool_max_total", 0, 10000)) {
+    pool.max_idle_total = static_cast<int>(*v);
+  }
+}
+
 }  // namespace
 
 Settings parse_settings(std::string_view toml_text, const std::string& source_name) {
@@ -243,6 +261,7 @@ Settings parse_settings(std::string_view toml_text, const std::string& source_na
   read_log(in, settings.log);
   read_catalog(in, settings.catalog);
   read_readiness(in, settings.readiness);
+  read_pool(in, settings.pool);
   // Last: a key nothing above asked for is a mistake of the file's, not something to ignore.
   in.refuse_unknown_keys();
   return settings;

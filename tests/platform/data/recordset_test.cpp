@@ -113,6 +113,41 @@ TEST_P(RecordsetTest, ReadsAOneMegabyteTextWhole) {
   EXPECT_EQ(rs.field(1), Value{int64_t{5}});
 }
 
+// Rows come from the driver many at a time: nulls, long texts (read again whole) and short
+// ones must land on their own rows on every side of a block's end.
+TEST_P(RecordsetTest, ReadsNullsAndLongTextsOnEveryRowOfManyBlocks) {
+  constexpr int kRows = 300;
+  std::vector<Value> expected;
+  std::string values;
+  for (int k = 10; k < 10 + kRows; ++k) {
+    Value text = std::string("short ") + std::to_string(k);
+    if (k % 7 == 0) {
+      text = Null{};
+    } else if (k % 5 == 0) {
+      std::string long_text;
+      while (long_text.size() < static_cast<size_t>(200 + 13 * k))
+        long_text += "ä" + std::to_string(k);
+      text = long_text;
+    }
+    expected.push_back(text);
+    const auto* s = std::get_if<std::string>(&text);
+    values += std::string(values.empty() ? "" : ", ") + "(" + std::to_string(k) + ", " +
+              (k % 11 == 0 ? "NULL" : std::to_string(k * 3)) + ", 0, 0, " +
+              (s ? "'" + *s + "'" : "NULL") + ")";
+  }
+  db->exec("INSERT INTO " + db->table() + " VALUES " + values);
+  Recordset rs;
+  rs.open(select("k, t, i", "k >= 10 order by k"), *connection);
+  auto rows = walk(rs);
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kRows));
+  for (int r = 0; r < kRows; ++r) {
+    int k = 10 + r;
+    ASSERT_EQ(rows[r][0], Value{int64_t{k}});
+    EXPECT_TRUE(rows[r][1] == expected[r]) << "row " << k << ": " << to_text(rows[r][1]).size();
+    EXPECT_EQ(rows[r][2], k % 11 == 0 ? Value{Null{}} : Value{int64_t{k * 3}}) << "row " << k;
+  }
+}
+
 TEST_P(RecordsetTest, WalksTwoRecordSetsOpenOnOneConnection) {
   // 0: as many active statements as the driver allows; 1: as a driver that keeps one only.
   for (SQLUSMALLINT limit : {SQLUSMALLINT{0}, SQLUSMALLINT{1}}) {

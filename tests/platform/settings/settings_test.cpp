@@ -55,6 +55,13 @@ root = "client"
 [log]
 level = "debug"
 format = "json"
+
+[data]
+pool = false
+pool_idle_seconds = 5
+pool_max_age_seconds = 30
+pool_max_per_key = 3
+pool_max_total = 7
 )";
 
 TEST(ParseSettings, ReadsEveryKey) {
@@ -92,6 +99,11 @@ TEST(ParseSettings, ReadsEveryKey) {
   EXPECT_EQ(s.web.root, "client");
   EXPECT_EQ(s.log.level, "debug");
   EXPECT_EQ(s.log.format, "json");
+  EXPECT_FALSE(s.pool.enabled);
+  EXPECT_EQ(s.pool.idle_time, std::chrono::seconds(5));
+  EXPECT_EQ(s.pool.max_age, std::chrono::seconds(30));
+  EXPECT_EQ(s.pool.max_idle_per_key, 3);
+  EXPECT_EQ(s.pool.max_idle_total, 7);
 }
 
 TEST(ParseSettings, AnEmptyFileGivesTheSafeDefaults) {
@@ -104,6 +116,8 @@ TEST(ParseSettings, AnEmptyFileGivesTheSafeDefaults) {
   EXPECT_EQ(s.web.listen_address, "127.0.0.1");
   EXPECT_EQ(s.web.listen_port, 8080);
   EXPECT_EQ(s.test_panel.password, "");
+  EXPECT_TRUE(s.pool.enabled);
+  EXPECT_EQ(s.pool.idle_time, std::chrono::seconds(60));
 }
 
 TEST(ParseSettings, ListenAsAddressAndPortKeys) {
@@ -170,6 +184,9 @@ TEST(ParseSettings, ABadFileNamesTheFileAndTheKeyOnOneLine) {
       {"[web]\nallowed_origins = [\"a\", 2]\n", "cfg.toml: web.allowed_origins: must be an array"},
       {"[log]\nlevel = \"loud\"\n", "cfg.toml: log.level: must be one of"},
       {"[log]\nformat = \"xml\"\n", "cfg.toml: log.format: must be \"text\" or \"json\""},
+      {"[data]\npool = 1\n", "cfg.toml: data.pool: must be true or false"},
+      {"[data]\npool_idle_seconds = 0\n", "cfg.toml: data.pool_idle_seconds: must be between 1"},
+      {"[data]\npool_max_total = -1\n", "cfg.toml: data.pool_max_total: must be between 0"},
       {"[screen\ndpi = 96\n", "cfg.toml:1:"},
       {"a = 1\na = 2\n", "cfg.toml:2:"},
   };

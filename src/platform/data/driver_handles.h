@@ -1,0 +1,20 @@
+#pragma once
+// Connecting and disconnecting a driver connection handle. The SQLite driver keeps the
+// connections of the process in one list that it does not guard: connects and disconnects
+// through it run one at a time; every other call, and every other driver, runs freely.
+
+#include <sql.h>
+
+#include <string_view>
+
+#include "platform/data/driver_family.h"
+
+namespace platform::data {
+
+// SQLDriverConnect without a prompt. The text is copied and the copy wiped after the call.
+SQLRETURN connect_driver(SQLHDBC dbc, std::string_view odbc_connection_string, DriverFamily kind);
+
+// Disconnects and frees the handle.
+void disconnect_driver(SQLHDBC dbc, DriverFamily kind);
+
+}  // namespace platform::data
