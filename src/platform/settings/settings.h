@@ -93,7 +93,7 @@ struct Settings {
   // probe_user / probe_password_env of [data_sources.NAME] and [servers.NAME], by NAME.
   std::map<std::string, ProbeLogin> data_source_probes;
   std::map<std::string, ProbeLogin> server_probes;
-  data::PoolSettings pool;  // [data] pool*
+  data::PoolSettings pool;         // [data] pool*
   std::string dir_list_directory;  // [dir_list] directory; empty: an empty list
   WebSettings web;
   LogSettings log;
