@@ -220,8 +220,8 @@ TEST(ParseSettings, AnUnknownKeyOrSectionIsRefusedWithItsLineAndTheNearestName) 
       {"[data_sources.demo]\nodbc = \"x\"\nobdc = \"y\"\n",
        "cfg.toml:3: unknown key data_sources.demo.obdc (nearest known name: "
        "data_sources.demo.odbc)"},
-      {"[servers.a]\nodbc = \"x\"\n[servers.a.extra]\n",
-       "cfg.toml:3: unknown section [servers.a.extra] (nearest known name: [servers.a])"},
+      {"[servers.a]\nodbc = \"x\"\n[servers.a.x]\n",
+       "cfg.toml:3: unknown section [servers.a.x] (nearest known name: [servers.a])"},
       // Dotted and inline forms are the same keys.
       {"web.max_document = 3\n",
        "cfg.toml:1: unknown key web.max_document (nearest known name: web.max_documents)"},
