@@ -53,7 +53,8 @@ const runs = Number(options.runs);
 const saturationPages = Number(options.saturation);
 const buildDir = path.resolve(options["build-dir"]);
 const cli = path.join(buildDir, "bin", "lumara");
-const env = { ...process.env, ODBCSYSINI: path.join(buildDir, "odbc") };
+// LUMARA_BENCH_ODBCSYSINI: another driver registration, to compare its settings in one run.
+const env = { ...process.env, ODBCSYSINI: process.env.LUMARA_BENCH_ODBCSYSINI ?? path.join(buildDir, "odbc") };
 const SWITCH_PERIOD_MS = 2000;
 const STEP_LIMIT_MS = 30000;
 const OPENING_AT_ONCE = 20;

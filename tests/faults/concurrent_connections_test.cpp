@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/data/connection.h"
+#include "platform/data/connection_pool.h"
 #include "platform/data/recordset.h"
 #include "platform/runtime/runtime_error.h"
 #include "support/platform/silent_listener.h"
@@ -32,7 +33,7 @@ TEST_P(ConcurrentSqliteConnectionsTest, ThreadsOpeningAndClosingConnectionsAllRe
   platform::data::DataEnvironment env;
   repo.route(env.routing);
   env.routing.allow_unlisted = false;
-  if (!GetParam()) env.pool = nullptr;
+  if (GetParam()) env.pool = platform::data::make_connection_pool({});
   constexpr int kThreads = 32;
   constexpr int kRounds = 200;
   std::atomic<int> read{0};

@@ -121,7 +121,7 @@ void Connection::open() {
   report_time();
   if (!SQL_SUCCEEDED(rc)) {
     std::string text = diagnostic_text(SQL_HANDLE_DBC, dbc, secret);
-    disconnect_driver(dbc, kind);
+    free_unconnected(dbc, kind);
     if (text.empty()) text = "The connection could not be opened";
     runtime::raise(runtime::kDatabaseError, std::move(text));
   }

@@ -280,10 +280,4 @@ std::shared_ptr<ConnectionPool> make_connection_pool(const PoolSettings& setting
   return std::make_shared<ConnectionPool>(settings);
 }
 
-std::shared_ptr<ConnectionPool> process_connection_pool() {
-  // Never destroyed: documents on other threads may still return connections at exit.
-  static auto* pool = new std::shared_ptr<ConnectionPool>(make_connection_pool(PoolSettings{}));
-  return *pool;
-}
-
 }  // namespace platform::data

@@ -117,9 +117,6 @@ class ConnectionPool {
 // A pool made from the settings, or null when they turn pooling off.
 std::shared_ptr<ConnectionPool> make_connection_pool(const PoolSettings& settings);
 
-// The pool of a DataEnvironment nobody configured: the defaults, for the whole process.
-std::shared_ptr<ConnectionPool> process_connection_pool();
-
 // Disconnects a pooled connection's handle (through the SQLite driver's lock where needed).
 void disconnect_pooled(PooledConnection& connection);
 

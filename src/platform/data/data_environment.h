@@ -10,7 +10,6 @@
 namespace platform::data {
 
 class ConnectionPool;
-std::shared_ptr<ConnectionPool> process_connection_pool();
 
 struct DataRouting {
   // Provider=MSDAORA: Data Source NAME -> an ODBC connection string.
@@ -25,9 +24,9 @@ struct DataRouting {
 
 struct DataEnvironment {
   DataRouting routing;
-  // Where closed connections are kept for the next open of the same string and login; null:
-  // every open connects afresh.
-  std::shared_ptr<ConnectionPool> pool = process_connection_pool();
+  // Where closed connections are kept for the next open of the same string and login (the
+  // hosts make one from the settings); null: every open connects afresh.
+  std::shared_ptr<ConnectionPool> pool;
   // Called with every query text a record set opens, exactly as opened.
   std::function<void(const std::string& sql)> on_query;
   // Called with the time spent waiting for the database (connect, execute, fetch).

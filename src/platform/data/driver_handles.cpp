@@ -44,4 +44,10 @@ void disconnect_driver(SQLHDBC dbc, DriverFamily kind) {
   SQLFreeHandle(SQL_HANDLE_DBC, dbc);
 }
 
+void free_unconnected(SQLHDBC dbc, DriverFamily kind) {
+  if (dbc == SQL_NULL_HDBC) return;
+  auto serialised = serialise_for(kind);
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+}
+
 }  // namespace platform::data

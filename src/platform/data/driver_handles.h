@@ -14,7 +14,11 @@ namespace platform::data {
 // SQLDriverConnect without a prompt. The text is copied and the copy wiped after the call.
 SQLRETURN connect_driver(SQLHDBC dbc, std::string_view odbc_connection_string, DriverFamily kind);
 
-// Disconnects and frees the handle.
+// Disconnects and frees the handle of an open connection.
 void disconnect_driver(SQLHDBC dbc, DriverFamily kind);
+
+// Frees the handle of a connect that failed (never disconnected: the driver manager may have
+// let go of the driver already).
+void free_unconnected(SQLHDBC dbc, DriverFamily kind);
 
 }  // namespace platform::data
