@@ -1,11 +1,13 @@
 // The page's WebSocket to its document: says hello with the page's address and size, applies
 // the change batches and acknowledges them, shows message boxes, answers page-script calls,
-// and sends the user's events.
+// and sends the user's events. When the connection drops it comes back to the same document
+// (see reconnect.js), or to a new one when that is gone.
 
 import { addressAsTyped } from "lumara/address.js";
 import { readChanges } from "lumara/change_reader.js";
 import { displayName } from "lumara/form_view.js";
 import { pageToken, socketUrl } from "lumara/page_base.js";
+import { changes, controlsAsLeft, Reconnect, retries, stillAsLeft } from "lumara/reconnect.js";
 
 export class Connection {
   constructor({ view, boxes, status, url = socketUrl() }) {
@@ -19,20 +21,93 @@ export class Connection {
     this.outbox = [];
     this.refused = null;
     this.toldSize = null;  // the client size the document was last told
+    this.lastDocument = null;  // the document this page had, to come back to
+    this.lastBatch = 0;  // the number of the last batch drawn
+    this.replay = null;  // the events to replay once a resumed document has drawn
+    this.reconnect = new Reconnect({ status, open: () => this.connect() });
+    // A page that is closed or left says goodbye, so its document goes at once rather than
+    // waiting for the page to come back.
+    addEventListener("pagehide", () => {
+      this.leaving = true;
+      this.socket?.close(1000, "The page was closed");
+    });
   }
 
   open() {
     this.status.show("Opening the form\u2026");
-    this.socket = new WebSocket(this.url);
-    this.socket.addEventListener("open", () => {
+    this.connect();
+  }
+
+  connect() {
+    const socket = new WebSocket(this.url);
+    this.socket = socket;
+    socket.addEventListener("open", () => {
       const root = this.view.root;
       this.toldSize = { width: root.clientWidth, height: root.clientHeight };
-      this.socket.send(JSON.stringify({
+      const hello = {
         type: "hello", address: addressAsTyped(location.href), ...this.toldSize, token: pageToken(),
-      }));
+      };
+      if (this.lastDocument) Object.assign(hello, { resume: this.lastDocument, batch: this.lastBatch });
+      socket.send(JSON.stringify(hello));
     });
-    this.socket.addEventListener("message", (event) => this.receive(event.data));
-    this.socket.addEventListener("close", () => this.closed());
+    socket.addEventListener("message", (event) => {
+      if (socket === this.socket) this.receive(event.data);
+    });
+    socket.addEventListener("close", (event) => {
+      if (socket === this.socket) this.closed(event.code);
+    });
+  }
+
+  welcome(message) {
+    const wasAway = this.reconnect.active || message.resumed || message.reopened;
+    this.documentId = message.doc;
+    this.lastDocument = message.doc;
+    this.view.setScale(message.twips_per_pixel_x, message.twips_per_pixel_y);
+    if (!wasAway) {
+      this.status.hide();
+    } else {
+      // The whole tree comes next: the page draws it from nothing, and the box that is open
+      // now, if any, comes again.
+      const { kept, overflow } = this.reconnect.back();
+      const left = controlsAsLeft(this.view);
+      this.view.clear();
+      this.boxes.dismissAll();
+      this.lastBatch = 0;
+      if (message.resumed) {
+        this.replay = { kept, overflow, left };
+        this.status.show("Reconnected. Bringing the form up to date\u2026");
+      } else {
+        const lost = kept.length + overflow;
+        this.status.notice("The form was reopened: the server no longer had it (it restarted, or " +
+          "the connection was lost for too long)" +
+          (lost > 0 ? `. ${changes(lost)} made meanwhile could not be kept.` : "."));
+      }
+    }
+    for (const queued of this.outbox.splice(0)) this.socket.send(queued);
+  }
+
+  // The resumed document drew its whole tree: what the user did meanwhile goes to it in order,
+  // unless the document moved on since the page last drew it, or a control is gone.
+  resumed(message) {
+    const { kept, overflow, left } = this.replay ?? { kept: [], overflow: 0, left: new Map() };
+    this.replay = null;
+    this.view.flush();
+    let dropped = overflow;
+    for (const { name, kind, payload } of kept) {
+      const control = this.view.findByName(name);
+      const movedOn = message.moved_on && !stillAsLeft(left.get(name), control);
+      if (movedOn || !control || !control.props.Visible) {
+        dropped++;
+        continue;
+      }
+      this.sendNow({ type: "event", doc: this.documentId, kind, control: name, ...payload });
+    }
+    if (dropped > 0) {
+      this.status.notice(`Reconnected. The form changed while the connection was lost, so ${changes(dropped)} ` +
+        "made meanwhile could not be applied.");
+    } else {
+      this.status.hide();
+    }
   }
 
   receive(text) {
@@ -44,20 +119,21 @@ export class Connection {
     }
     switch (message.type) {
       case "welcome":
-        this.documentId = message.doc;
-        this.view.setScale(message.twips_per_pixel_x, message.twips_per_pixel_y);
-        this.status.hide();
-        for (const queued of this.outbox.splice(0)) this.socket.send(queued);
+        this.welcome(message);
+        break;
+      case "resumed":
+        this.resumed(message);
         break;
       case "batch":
         this.view.applyBatch(readChanges(message.changes));
+        if (Number.isInteger(message.batch)) this.lastBatch = message.batch;
         this.socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
         break;
       case "message_box":
         this.view.flush();
-        this.status.hide();
-        this.boxes.show(message.text, message.title).then(() => {
-          this.sendNow({ type: "message_box_closed", box: message.box });
+        if (!this.replay) this.status.hide();
+        this.boxes.show(message.text, message.title).then((closedByUser) => {
+          if (closedByUser) this.sendNow({ type: "message_box_closed", box: message.box });
         });
         break;
       case "result":
@@ -100,6 +176,14 @@ export class Connection {
   }
 
   event(control, kind, payload) {
+    if (this.replay) {
+      this.replay.kept.push({ name: displayName(control), kind, payload });
+      return;
+    }
+    if (this.reconnect.active) {
+      this.reconnect.keep(displayName(control), kind, payload);
+      return;
+    }
     if (!this.documentId) return;
     this.sendNow({ type: "event", doc: this.documentId, kind, control: displayName(control), ...payload });
   }
@@ -123,12 +207,15 @@ export class Connection {
     }
   }
 
-  closed() {
+  closed(code) {
     for (const waiting of this.pending.values()) {
       waiting.reject(new Error("The connection to the server was lost"));
     }
     this.pending.clear();
     this.documentId = null;
+    if (this.leaving) return;
+    const comesBack = !this.refused && retries(code) && (this.lastDocument || this.reconnect.active);
+    if (comesBack && this.reconnect.schedule()) return;
     this.status.lost(this.refused
       ? `The server refused this page: ${this.refused}.`
       : "The connection to the server was lost. Reload the page to open the form again.");

@@ -62,6 +62,16 @@ export class FormView {
     this.drawLater();
   }
 
+  // Forgets every control and takes its element away (the whole tree is drawn again next).
+  clear() {
+    if (this.frame !== null) cancelAnimationFrame(this.frame);
+    this.frame = null;
+    for (const control of this.controls.values()) control.element?.remove();
+    this.controls.clear();
+    this.dirty.clear();
+    this.stackEnds.clear();
+  }
+
   apply(change) {
     switch (change.op) {
       case "create": return this.create(change);

@@ -7,13 +7,22 @@ export class MessageBoxes {
   constructor(parent = document.body) {
     this.parent = parent;
     this.queue = Promise.resolve();
+    this.generation = 0;
+    this.open = new Set();
   }
 
-  // Resolves once the user closed the box.
+  // Resolves true once the user closed the box, false when it was taken away unanswered.
   show(text, title) {
-    const shown = this.queue.then(() => this.showNow(text, title));
+    const generation = this.generation;
+    const shown = this.queue.then(() => (generation === this.generation ? this.showNow(text, title) : false));
     this.queue = shown;
     return shown;
+  }
+
+  // Takes away every box shown or waiting, unanswered (the document shows its box again).
+  dismissAll() {
+    this.generation++;
+    for (const dismiss of [...this.open]) dismiss();
   }
 
   showNow(text, title) {
@@ -36,13 +45,17 @@ export class MessageBoxes {
       buttons.appendChild(ok);
       dialog.append(heading, body, buttons);
       let closed = false;
-      const close = () => {
+      const finish = (byUser) => {
         if (closed) return;
         closed = true;
+        this.open.delete(dismiss);
         if (dialog.open) dialog.close();
         dialog.remove();
-        resolve();
+        resolve(byUser);
       };
+      const close = () => finish(true);
+      const dismiss = () => finish(false);
+      this.open.add(dismiss);
       ok.addEventListener("click", close);
       dialog.addEventListener("cancel", (event) => {
         event.preventDefault();

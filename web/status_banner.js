@@ -19,6 +19,23 @@ export class StatusBanner {
     if (!this.node.classList.contains("lumara-lost")) this.node.hidden = true;
   }
 
+  // Something the user should read, on a line of its own under the status, kept until they
+  // dismiss it or the next notice replaces it.
+  notice(text) {
+    if (!this.noticeNode) {
+      this.noticeNode = element("div", "lumara-status lumara-notice", { role: "alert" });
+      this.node.after(this.noticeNode);
+    }
+    const message = element("span");
+    setText(message, text);
+    const dismiss = element("button", "", { type: "button" });
+    setText(dismiss, "OK");
+    dismiss.addEventListener("click", () => { this.noticeNode.hidden = true; });
+    this.noticeNode.replaceChildren(message, dismiss);
+    this.noticeNode.hidden = false;
+    this.hide();
+  }
+
   // The connection is gone for good: say so and offer a reload (a new document).
   lost(text) {
     this.node.replaceChildren();

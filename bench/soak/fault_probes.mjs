@@ -840,7 +840,9 @@ function printTable(rows) {
 
 async function startServer(dir, extraSettings) {
   const settingsPath = path.join(dir, "lumara.toml");
-  await writeFile(settingsPath, ["[screen]", "dpi = 96", extraSettings].join("\n"));
+  // A dropped page does not come back here: its document waits a second for it, not 30.
+  await writeFile(settingsPath, ["[screen]", "dpi = 96", "[web]", "reconnect_grace_seconds = 1",
+    extraSettings].join("\n"));
   return serve(cli, settingsPath, odbcEnv);
 }
 

@@ -80,7 +80,9 @@ async function startServer(dir, extraSettings) {
   await run(cli, ["repo", "init-demo", "--out", db], { env });
   const odbc = options.postgres ? await copyDemoRowsToPostgres(db) : `Driver=SQLite3;Database=${db}`;
   const settings = path.join(dir, "lumara.toml");
-  await writeFile(settings, ["[screen]", "dpi = 96", "[web]", `max_documents = ${concurrentPages * 2}`,
+  // Dropped pages do not come back in this run: their documents wait a second for them.
+  await writeFile(settings, ["[screen]", "dpi = 96", "[web]", "reconnect_grace_seconds = 1",
+    `max_documents = ${concurrentPages * 2}`,
     `max_documents_per_address = ${concurrentPages * 2}`, "[data_sources.demo]",
     `odbc = "${odbc}"`, extraSettings].join("\n"));
   return serve(cli, settings, env);

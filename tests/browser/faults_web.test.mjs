@@ -30,6 +30,8 @@ before(async () => {
       `odbc = "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=${silentDatabase.port};Database=repo"`,
       "[web]",
       "max_events_per_second = 50",
+      // A page that drops is gone for good here: its document waits a second for it.
+      "reconnect_grace_seconds = 1",
     ].join("\n"),
   });
   browser = await launchBrowser();

@@ -222,15 +222,14 @@ test("a data source the settings do not list is not reached", async () => {
   page.socket.close();
 });
 
-test("when the server goes away the page says so and offers a reload", async () => {
+test("when the server goes away the page says so and tries again", async () => {
   const page = await openPage(browser, server.origin + ORDER);
   try {
     await waitForDrawnWindow(page);
     await server.stop();
     const status = page.locator("#lumara-status");
-    await status.getByText("The connection to the server was lost").waitFor();
-    assert.equal(await status.getAttribute("role"), "alert");
-    assert.equal(await status.getByRole("button", { name: "Reload" }).count(), 1);
+    await status.getByText(/The connection to the server was lost\. Reconnecting/).waitFor();
+    assert.equal(await status.getAttribute("role"), "status");
     await screenshot(page, "connection-lost");
   } finally {
     await page.close();

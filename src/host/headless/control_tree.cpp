@@ -101,6 +101,11 @@ const ControlEntry* ControlTree::find(const std::string& display_name) const {
   return nullptr;
 }
 
+std::vector<int> ControlTree::stacking_of(std::optional<int> container) const {
+  auto it = stacking_.find(container.value_or(0));
+  return it == stacking_.end() ? std::vector<int>{} : it->second;
+}
+
 void ControlTree::add_creates(int container, std::vector<Change>& out) const {
   auto children = stacking_.find(container);
   if (children == stacking_.end()) return;

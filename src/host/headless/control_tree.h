@@ -45,6 +45,8 @@ class ControlTree {
   std::vector<const ControlEntry*> controls() const;
   const ControlEntry* find(int id) const;
   const ControlEntry* find(const std::string& display_name) const;
+  // The ids of a container's children (nullopt: the document's), back to front.
+  std::vector<int> stacking_of(std::optional<int> container) const;
 
   // The whole current tree as the changes that make it: every control's Create with its
   // current properties, each container before what it holds and siblings from back to front,

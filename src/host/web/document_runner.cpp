@@ -78,8 +78,10 @@ DocumentRunner::DocumentRunner(RunnerSetup setup, std::weak_ptr<PageSink> page)
 DocumentRunner::~DocumentRunner() = default;
 
 std::shared_ptr<DocumentRunner> DocumentRunner::start(RunnerSetup setup,
-                                                      std::weak_ptr<PageSink> page) {
+                                                      std::weak_ptr<PageSink> page,
+                                                      const PageSink* who) {
   std::shared_ptr<DocumentRunner> runner(new DocumentRunner(std::move(setup), std::move(page)));
+  runner->attached_ = who;
   // The thread keeps the runner alive until the document is gone.
   start_document_thread([runner] { runner->run(); });
   return runner;
@@ -212,18 +214,103 @@ void DocumentRunner::cancel() {
   wake_.notify_all();
 }
 
+void DocumentRunner::page_gone(const PageSink* page, bool may_return) {
+  std::lock_guard lock(mutex_);
+  if (cancelled_ || page != attached_ || detached_) return;
+  if (!may_return || setup_.limits.reconnect_grace.count() <= 0) {
+    cancelled_ = true;
+  } else {
+    detached_ = true;
+    detached_at_ = Clock::now();
+    spdlog::info(
+        "page connection lost doc={} waiting={}s", short_id(id()),
+        std::chrono::duration_cast<std::chrono::seconds>(setup_.limits.reconnect_grace).count());
+  }
+  wake_.notify_all();
+}
+
+bool DocumentRunner::resume(std::weak_ptr<PageSink> page, const PageSink* who,
+                            const std::string& address, const std::string& user,
+                            int64_t last_batch) {
+  std::lock_guard lock(mutex_);
+  if (cancelled_ || !detached_ || comeback_ || address != setup_.geometry.address ||
+      user != setup_.user) {
+    return false;
+  }
+  attached_ = who;
+  comeback_ = Comeback{std::move(page), last_batch};
+  wake_.notify_all();
+  return true;
+}
+
+template <typename Done>
+void DocumentRunner::wait_for_page_or(std::unique_lock<std::mutex>& lock, Done done) {
+  auto over = [&] { return cancelled_ || comeback_ || done(); };
+  while (!over()) {
+    if (!detached_) {
+      wake_.wait(lock, [&] { return over() || detached_; });
+      continue;
+    }
+    Clock::time_point until = detached_at_ + setup_.limits.reconnect_grace;
+    if (wake_.wait_until(lock, until, over)) return;
+    if (detached_ && !comeback_ && Clock::now() >= until) {
+      cancelled_ = true;
+      ++setup_.metrics->documents_expired;
+      spdlog::info("page did not come back doc={}", short_id(id()));
+    }
+  }
+}
+
+std::string DocumentRunner::welcome(bool resumed) const {
+  return welcome_message(id(), setup_.geometry.twips_per_pixel, setup_.geometry.twips_per_pixel,
+                         resumed ? WelcomeKind::Resumed : WelcomeKind::New);
+}
+
+// On the document's thread, between two tasks or while a box is open: the page that came back
+// becomes the document's page and gets the whole tree. The document moved on when a batch was
+// handed out after the last one the page drew; the page then drops what was typed meanwhile.
+void DocumentRunner::take_resume() {
+  Comeback comeback;
+  {
+    std::lock_guard lock(mutex_);
+    if (!comeback_) return;
+    comeback = std::move(*comeback_);
+    comeback_.reset();
+    detached_ = false;
+    batches_acknowledged_ = last_batch_;
+  }
+  page_ = std::move(comeback.page);
+  ++setup_.metrics->pages_resumed;
+  bool moved_on = comeback.last_batch != last_batch_;
+  spdlog::info("page came back doc={} moved_on={}", short_id(id()), moved_on);
+  send(welcome(true));
+  for (const platform::forms::Change& change : mirror_.as_creates()) {
+    if (std::optional<Batch> full = batcher_.add(change)) send_batch(std::move(*full));
+  }
+  flush();
+  send(resumed_message(moved_on));
+  if (open_box_) send(*open_box_);
+}
+
 bool DocumentRunner::cancelled() {
   std::lock_guard lock(mutex_);
   return cancelled_;
 }
 
 std::optional<DocumentRunner::Task> DocumentRunner::next_task() {
-  std::unique_lock lock(mutex_);
-  wake_.wait(lock, [this] { return cancelled_ || !tasks_.empty(); });
-  if (cancelled_) return std::nullopt;
-  Task task = std::move(tasks_.front());
-  tasks_.pop_front();
-  return task;
+  for (;;) {
+    std::unique_lock lock(mutex_);
+    wait_for_page_or(lock, [this] { return !tasks_.empty(); });
+    if (cancelled_) return std::nullopt;
+    if (comeback_) {
+      lock.unlock();
+      take_resume();
+      continue;
+    }
+    Task task = std::move(tasks_.front());
+    tasks_.pop_front();
+    return task;
+  }
 }
 
 void DocumentRunner::run_task(const Task& task) {
@@ -331,11 +418,15 @@ void DocumentRunner::flush() {
 
 void DocumentRunner::send_batch(Batch batch) {
   int64_t number = batch.number;
+  last_batch_ = number;
   std::unique_lock lock(mutex_);
+  // Without a page the batch goes nowhere: a page that comes back gets the whole tree.
+  if (detached_ || comeback_) return;
   bool room = wake_.wait_for(lock, setup_.limits.back_pressure_wait, [&] {
-    return cancelled_ || number - batches_acknowledged_ <= setup_.limits.batches_in_flight;
+    return cancelled_ || detached_ ||
+           number - batches_acknowledged_ <= setup_.limits.batches_in_flight;
   });
-  if (cancelled_) return;
+  if (cancelled_ || detached_) return;
   if (!room) {
     cancelled_ = true;
     wake_.notify_all();
@@ -371,13 +462,21 @@ void DocumentRunner::show_message_box(const std::string& text, const std::string
   ++setup_.metrics->message_boxes;
   ++setup_.metrics->open_message_boxes;
   Clock::time_point shown = Clock::now();
-  send(message_box_message(box, text, title));
+  open_box_ = message_box_message(box, text, title);
+  send(*open_box_);
   bool page_gone = false;
-  {
+  for (;;) {
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [&] { return cancelled_ || boxes_closed_ >= box; });
+    wait_for_page_or(lock, [&] { return boxes_closed_ >= box; });
+    if (comeback_ && !cancelled_) {
+      lock.unlock();
+      take_resume();  // shows the box again
+      continue;
+    }
     page_gone = cancelled_;
+    break;
   }
+  open_box_.reset();
   --setup_.metrics->open_message_boxes;
   waited_in_boxes_ += Clock::now() - shown;
   if (page_gone) throw platform::forms::Cancelled{};

@@ -32,6 +32,8 @@ struct RunnerLimits {
   // A window past either ends with one box: no server grows without bound for one page.
   int64_t controls = 20000;                           // alive at once
   int64_t change_bytes = int64_t{256} * 1024 * 1024;  // over the document's life
+  // How long the document waits for its page to come back after the connection dropped.
+  std::chrono::milliseconds reconnect_grace{0};
 };
 
 struct RunnerSetup {
@@ -51,7 +53,8 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
  public:
   // Starts the document's thread: it creates the document, shows it (the start-up handler)
   // and then runs what the page posts until cancel().
-  static std::shared_ptr<DocumentRunner> start(RunnerSetup setup, std::weak_ptr<PageSink> page);
+  static std::shared_ptr<DocumentRunner> start(RunnerSetup setup, std::weak_ptr<PageSink> page,
+                                               const PageSink* who = nullptr);
   ~DocumentRunner() override;
 
   void post_event(PageEvent event);
@@ -63,6 +66,17 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   // The page is gone: the running call unwinds at its next message box, nothing else runs,
   // and the document is destroyed on its thread.
   void cancel();
+  // The connection of page went away. With may_return (it dropped, the page did not leave)
+  // and a grace period, the document goes on without a page and waits that long for it to
+  // come back; otherwise, or after the grace period, it is cancelled. Ignored unless page is
+  // the document's page now.
+  void page_gone(const PageSink* page, bool may_return);
+  // A page comes back to this document: true when the document waits for its page and the
+  // address and user are the ones it was opened for. The document then sends the page a welcome, the
+  // whole tree, a "resumed" message saying whether it moved on since the page's last batch,
+  // and the message box it shows, if any; and carries on with the page as its own.
+  bool resume(std::weak_ptr<PageSink> page, const PageSink* who, const std::string& address,
+              const std::string& user, int64_t last_batch);
 
   const std::string& id() const { return setup_.id; }
 
@@ -86,6 +100,12 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   bool cancelled();
   bool within_limits(const platform::forms::Change& change);
   void end_runaway(const std::string& what);
+  // Waits on wake_ until done(), a cancellation or a page coming back; while there is no page,
+  // the grace period's end cancels the document.
+  template <typename Done>
+  void wait_for_page_or(std::unique_lock<std::mutex>& lock, Done done);
+  void take_resume();
+  std::string welcome(bool resumed) const;
 
   // PageSiteOwner
   void on_change(const platform::forms::Change& change) override;
@@ -111,6 +131,19 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   int64_t boxes_shown_ = 0;
   int64_t boxes_closed_ = 0;
   int64_t batches_acknowledged_ = 0;
+  // The page's connection: who it is, whether it dropped (and when), a page coming back.
+  struct Comeback {
+    std::weak_ptr<PageSink> page;
+    int64_t last_batch = 0;
+  };
+  const PageSink* attached_ = nullptr;
+  bool detached_ = false;
+  std::chrono::steady_clock::time_point detached_at_;
+  std::optional<Comeback> comeback_;
+
+  // The document's thread only.
+  int64_t last_batch_ = 0;               // the number of the last batch handed out
+  std::optional<std::string> open_box_;  // the message of the box shown now
 };
 
 }  // namespace host::web

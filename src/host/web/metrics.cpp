@@ -37,6 +37,12 @@ std::string Metrics::to_text() const {
   append(out, "lumara_documents_refused_total", "counter",
          "Pages refused a document by the document limits.",
          std::to_string(documents_refused.load()));
+  append(out, "lumara_pages_resumed_total", "counter",
+         "Pages that came back to their document after their connection dropped.",
+         std::to_string(pages_resumed.load()));
+  append(out, "lumara_documents_expired_total", "counter",
+         "Documents closed because their page did not come back within the grace period.",
+         std::to_string(documents_expired.load()));
   append(out, "lumara_events_total", "counter", "User events delivered to documents.",
          std::to_string(events.load()));
   append(out, "lumara_events_dropped_total", "counter",

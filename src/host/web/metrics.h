@@ -32,6 +32,8 @@ struct Metrics {
   std::atomic<int64_t> database_nanoseconds{0};
   std::atomic<int64_t> websocket_refused{0};
   std::atomic<int64_t> documents_ended_for_size{0};
+  std::atomic<int64_t> pages_resumed{0};      // pages that came back to their document
+  std::atomic<int64_t> documents_expired{0};  // documents whose page did not come back
 
   // From a page's hello to its first drawing handed to the page (message boxes excluded).
   LatencyHistogram open_to_drawn;

@@ -38,7 +38,7 @@ PageSession::PageSession(net::ip::tcp::socket&& socket, std::shared_ptr<ServerSt
 }
 
 PageSession::~PageSession() {
-  if (runner_) runner_->cancel();
+  if (runner_) runner_->page_gone(this, false);
   if (!token_.empty()) state_->page_tokens.release(token_);
   --state_->metrics.open_pages;
 }
@@ -59,6 +59,7 @@ void PageSession::run(beast::http::request<beast::http::string_body> request) {
 
 void PageSession::on_accept(beast::error_code error) {
   if (error) return;
+  state_->remember(shared_from_this());
   arm_idle_timer();
   read_next();
 }
@@ -70,7 +71,9 @@ void PageSession::read_next() {
 void PageSession::on_read(beast::error_code error, size_t) {
   if (error) {
     if (error == websocket::error::message_too_big) ++state_->metrics.messages_dropped;
-    page_gone();
+    // A page that closed its socket left; one whose connection broke may come back.
+    page_gone(error != websocket::error::closed && error != websocket::error::message_too_big &&
+              !closing_);
     return;
   }
   std::string text = beast::buffers_to_string(buffer_.data());
@@ -138,7 +141,21 @@ void PageSession::refuse(const std::string& reason) {
   begin_close(reason);
 }
 
+bool PageSession::resume(const Hello& hello, const std::string& address, const std::string& user) {
+  std::shared_ptr<DocumentRunner> runner = state_->find(*hello.resume);
+  if (!runner || !runner->resume(weak_from_this(), this, address, user, hello.last_batch)) {
+    return false;
+  }
+  runner_ = std::move(runner);
+  return true;
+}
+
 void PageSession::handle_hello(const Hello& hello) {
+  if (state_->stopping) {
+    queue(refused_message("The server is stopping"));
+    begin_close("The server is stopping", websocket::close_code::going_away);
+    return;
+  }
   // The page must quote the token its own page request was given, for that page's address;
   // behind a proxy, as the same user.
   std::optional<PageGrant> grant = state_->page_tokens.redeem(hello.token, hello.address);
@@ -149,12 +166,17 @@ void PageSession::handle_hello(const Hello& hello) {
     refuse("This page may not open a document; reload it");
     return;
   }
+  std::string address = document_address(hello.address, *grant);
+  // A page comes back to its own document only: the same address and user, and one that
+  // waits for its page.
+  if (hello.resume && resume(hello, address, grant->user)) return;
+  // A page that asked to come back to a document that is gone gets a new one, and is told so.
+  bool reopened = hello.resume.has_value();
   if (std::optional<std::string> refusal = state_->limits.admit(access_.client)) {
     ++state_->metrics.documents_refused;
     refuse(*refusal);
     return;
   }
-  std::string address = document_address(hello.address, *grant);
 
   RunnerSetup setup;
   setup.id = new_document_id();
@@ -172,13 +194,16 @@ void PageSession::handle_hello(const Hello& hello) {
   setup.limits.batch_bytes = state_->settings->web.max_message_bytes;
   setup.limits.controls = state_->settings->web.max_controls_per_document;
   setup.limits.change_bytes = state_->settings->web.max_change_bytes_per_document;
+  setup.limits.reconnect_grace = std::chrono::seconds(state_->settings->web.reconnect_grace_seconds);
   std::shared_ptr<ServerState> state = state_;
   std::string client = access_.client;
   setup.on_finished = [state, client] { state->limits.release(client); };
 
-  queue(welcome_message(setup.id, tpp, tpp));
-  runner_ = DocumentRunner::start(std::move(setup), weak_from_this());
-  state_->remember(runner_);
+  queue(welcome_message(setup.id, tpp, tpp,
+                        reopened ? WelcomeKind::Reopened : WelcomeKind::New));
+  std::string id = setup.id;
+  runner_ = DocumentRunner::start(std::move(setup), weak_from_this(), this);
+  state_->remember(id, runner_);
 }
 
 void PageSession::send(std::string message) {
@@ -195,6 +220,12 @@ void PageSession::set_busy(bool busy) {
 void PageSession::close(std::string_view reason) {
   net::post(ws_.get_executor(), [self = shared_from_this(), reason = std::string(reason)] {
     self->begin_close(reason);
+  });
+}
+
+void PageSession::going_away() {
+  net::post(ws_.get_executor(), [self = shared_from_this()] {
+    self->begin_close("The server is stopping", websocket::close_code::going_away);
   });
 }
 
@@ -219,7 +250,7 @@ void PageSession::write_next() {
     writing_ = false;
     if (closing_ && !closed_) {
       closed_ = true;
-      websocket::close_reason reason(websocket::close_code::policy_error);
+      websocket::close_reason reason(close_code_);
       reason.reason = close_reason_.substr(0, 120);
       ws_.async_close(reason,
                       [self = shared_from_this()](beast::error_code) { self->page_gone(); });
@@ -237,16 +268,17 @@ void PageSession::on_write(beast::error_code error, size_t) {
   outbox_.pop_front();
   if (error) {
     writing_ = false;
-    page_gone();
+    page_gone(!closing_);
     return;
   }
   write_next();
 }
 
-void PageSession::begin_close(std::string reason) {
+void PageSession::begin_close(std::string reason, websocket::close_code code) {
   if (closing_ || closed_) return;
   closing_ = true;
   close_reason_ = std::move(reason);
+  close_code_ = code;
   if (!writing_) write_next();
 }
 
@@ -277,11 +309,11 @@ void PageSession::show_busy(bool busy) {
   }
 }
 
-void PageSession::page_gone() {
+void PageSession::page_gone(bool may_return) {
   closed_ = true;
   idle_timer_.cancel();
   busy_timer_.cancel();
-  if (runner_) runner_->cancel();
+  if (runner_) runner_->page_gone(this, may_return);
 }
 
 }  // namespace host::web

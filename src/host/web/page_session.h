@@ -37,6 +37,8 @@ class PageSession : public std::enable_shared_from_this<PageSession>, public Pag
   void send(std::string message) override;
   void set_busy(bool busy) override;
   void close(std::string_view reason) override;
+  // The server stops: the page is told so with close code 1001 and its document goes.
+  void going_away();
 
  private:
   void on_accept(boost::beast::error_code error);
@@ -49,10 +51,14 @@ class PageSession : public std::enable_shared_from_this<PageSession>, public Pag
   void queue(std::string message);
   void write_next();
   void on_write(boost::beast::error_code error, size_t bytes);
-  void begin_close(std::string reason);
+  void begin_close(std::string reason, boost::beast::websocket::close_code code =
+                                           boost::beast::websocket::close_code::policy_error);
+  bool resume(const Hello& hello, const std::string& address, const std::string& user);
   void arm_idle_timer();
   void show_busy(bool busy);
-  void page_gone();
+  // may_return: the connection dropped (the page did not leave and was not sent away), so its
+  // document may wait for it to come back.
+  void page_gone(bool may_return = false);
 
   boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
   std::shared_ptr<ServerState> state_;
@@ -63,6 +69,8 @@ class PageSession : public std::enable_shared_from_this<PageSession>, public Pag
   bool closing_ = false;
   bool closed_ = false;
   std::string close_reason_;
+  boost::beast::websocket::close_code close_code_ =
+      boost::beast::websocket::close_code::policy_error;
   boost::asio::steady_timer idle_timer_;
   boost::asio::steady_timer busy_timer_;
   bool busy_ = false;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,7 @@ class CatalogService;
 namespace host::web {
 
 class DocumentRunner;
+class PageSession;
 
 struct ServerState {
   ServerState(std::shared_ptr<const platform::settings::Settings> settings_in,
@@ -60,9 +62,15 @@ struct ServerState {
   // The catalogue of stored windows; null unless [catalog] enabled = true.
   std::shared_ptr<host::catalog::CatalogService> catalog;
 
-  // Every document that may still be running, so that stopping the server can cancel them.
-  void remember(const std::shared_ptr<DocumentRunner>& runner);
+  // Every document that may still be running, by its id, so that a page can come back to it
+  // and stopping the server can cancel them.
+  void remember(const std::string& id, const std::shared_ptr<DocumentRunner>& runner);
+  std::shared_ptr<DocumentRunner> find(const std::string& id);
   void cancel_all();
+
+  // Every open page connection, so that stopping the server can close them (1001).
+  void remember(const std::shared_ptr<PageSession>& page);
+  void close_all_pages();
 
   // Set when the server stops: no page gets a document any more, /readyz answers 503.
   std::atomic<bool> stopping{false};
@@ -71,7 +79,8 @@ struct ServerState {
 
  private:
   std::mutex runners_mutex_;
-  std::vector<std::weak_ptr<DocumentRunner>> runners_;
+  std::map<std::string, std::weak_ptr<DocumentRunner>> runners_;
+  std::vector<std::weak_ptr<PageSession>> pages_;
 };
 
 }  // namespace host::web

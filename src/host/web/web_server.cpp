@@ -1,5 +1,6 @@
 #include "host/web/web_server.h"
 
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <spdlog/spdlog.h>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
 #include "host/catalog/catalog_service.h"
@@ -56,6 +58,9 @@ std::optional<std::string> refusal_to_start(const platform::settings::WebSetting
   return std::nullopt;
 }
 
+// How long stopping waits for the pages to take their close (1001) before it ends the rest.
+constexpr std::chrono::seconds kPagesDrainWithin{3};
+constexpr std::chrono::milliseconds kDrainCheckEvery{20};
 constexpr std::chrono::milliseconds kQuietCheckEvery{1000};
 }  // namespace
 
@@ -67,7 +72,35 @@ struct WebServer::Impl {
   std::shared_ptr<Listener> metrics_listener;  // when /metrics has an address of its own
   std::shared_ptr<MemoryReturn> memory_return;
   int io_threads = 4;
+  std::optional<net::steady_timer> drain_timer;
+  std::chrono::steady_clock::time_point drain_until;
+  bool stopping = false;
+
+  void drain_then_finish();
+  void finish();
 };
+
+// Waits until every page took its close or the drain time is over, without holding an I/O
+// thread: the closes themselves need them.
+void WebServer::Impl::drain_then_finish() {
+  if (state->metrics.open_pages.load() > 0 && std::chrono::steady_clock::now() < drain_until) {
+    drain_timer->expires_after(kDrainCheckEvery);
+    drain_timer->async_wait([this](boost::system::error_code) { drain_then_finish(); });
+    return;
+  }
+  finish();
+}
+
+void WebServer::Impl::finish() {
+  int64_t pages = state->metrics.open_pages.load();
+  state->cancel_all();
+  if (!state->limits.wait_until_none(kDocumentsGoWithin)) {
+    spdlog::warn("documents still open at stop");
+  }
+  spdlog::info("server stopped pages_not_drained={} documents_opened={}", pages,
+               state->metrics.documents_opened.load());
+  io.stop();
+}
 
 WebServer::WebServer(WebServerOptions options) : impl_(std::make_unique<Impl>()) {
   if (!std::filesystem::is_regular_file(options.web_root / "index.html")) {
@@ -157,7 +190,11 @@ std::optional<uint16_t> WebServer::metrics_port() const {
 }
 
 void WebServer::run() {
-  impl_->signals.async_wait([this](boost::system::error_code, int) { stop(); });
+  impl_->signals.async_wait([this](boost::system::error_code error, int signal) {
+    if (error) return;
+    spdlog::info("stopping on signal {}", signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    stop();
+  });
   impl_->listener->run();
   if (impl_->metrics_listener) impl_->metrics_listener->run();
   impl_->memory_return->start();
@@ -167,17 +204,24 @@ void WebServer::run() {
   for (std::thread& t : threads) t.join();
 }
 
+// Takes no new connection and no new document, tells every page with close code 1001, waits a
+// few seconds for the pages to go, then ends every document and the I/O.
 void WebServer::stop() {
-  impl_->state->stopping = true;
-  impl_->listener->stop();
-  if (impl_->metrics_listener) impl_->metrics_listener->stop();
-  impl_->signals.cancel();
-  impl_->memory_return->stop();
-  impl_->state->cancel_all();
-  if (!impl_->state->limits.wait_until_none(kDocumentsGoWithin)) {
-    spdlog::warn("documents still open at stop");
-  }
-  impl_->io.stop();
+  impl_->state->stopping = true;  // /readyz answers 503 from now on
+  net::post(impl_->io, [this] {
+    if (impl_->stopping) return;
+    impl_->stopping = true;
+    impl_->state->stopping = true;
+    impl_->listener->stop();
+    if (impl_->metrics_listener) impl_->metrics_listener->stop();
+    impl_->signals.cancel();
+    impl_->memory_return->stop();
+    spdlog::info("stopping: closing {} pages", impl_->state->metrics.open_pages.load());
+    impl_->state->close_all_pages();
+    impl_->drain_until = std::chrono::steady_clock::now() + kPagesDrainWithin;
+    impl_->drain_timer.emplace(impl_->io);
+    impl_->drain_then_finish();
+  });
 }
 
 }  // namespace host::web

@@ -34,9 +34,11 @@ class WebServer {
   uint16_t port() const;
   // The port of /metrics when [web] metrics_listen gives it an address of its own.
   std::optional<uint16_t> metrics_port() const;
-  // Serves until stop() or SIGINT/SIGTERM; then cancels every document and waits a moment
-  // for them to go.
+  // Serves until stop() or SIGINT/SIGTERM.
   void run();
+  // From any thread while run() serves: takes no new connection or document, closes every
+  // page with 1001 (the server is going away), waits a few seconds for them, then cancels
+  // every document, waits a moment for them to go and makes run() return.
   void stop();
 
  private:

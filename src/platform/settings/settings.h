@@ -52,6 +52,8 @@ struct WebSettings {
   std::string metrics_listen;                // ADDRESS:PORT of /metrics alone; empty: main port
   int max_controls_per_document = 20000;
   int64_t max_change_bytes_per_document = int64_t{256} * 1024 * 1024;
+  // How long a page's document waits for its page to come back after the connection dropped.
+  int reconnect_grace_seconds = 30;
   // Heap arenas the C library may keep for the server's threads; 0 leaves its own default
   // (eight per processor, each holding on to freed memory of its own).
   int heap_arenas = 8;

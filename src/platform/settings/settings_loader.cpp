@@ -113,6 +113,9 @@ void read_web(const SettingsReader& in, WebSettings& web) {
   if (auto v = in.integer("web", "idle_timeout_seconds", 1, kIntMax)) {
     web.idle_timeout_seconds = static_cast<int>(*v);
   }
+  if (auto v = in.integer("web", "reconnect_grace_seconds", 0, 86400)) {
+    web.reconnect_grace_seconds = static_cast<int>(*v);
+  }
   if (auto v = in.integer("web", "heap_arenas", 0, 1024)) web.heap_arenas = static_cast<int>(*v);
   set_if(in.text("web", "chromium"), web.chromium_path);
   set_if(in.text("web", "root"), web.root);

@@ -93,8 +93,9 @@ export async function startServer(options = {}) {
     },
     metrics: () => readMetrics(metricsPort ? `http://127.0.0.1:${metricsPort}` : origin),
     metricsPort,
+    // Stops the server with SIGTERM (SIGKILL after a while); resolves with its exit code.
     async stop() {
-      if (child.exitCode === null) {
+      if (child.exitCode === null && child.signalCode === null) {
         const exited = new Promise((resolve) => child.once("exit", resolve));
         child.kill("SIGTERM");
         const timer = setTimeout(() => child.kill("SIGKILL"), STOP_MS);
@@ -102,6 +103,7 @@ export async function startServer(options = {}) {
         clearTimeout(timer);
       }
       await rm(dir, { recursive: true, force: true });
+      return child.exitCode;
     },
   };
 }

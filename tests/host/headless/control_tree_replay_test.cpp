@@ -36,6 +36,10 @@ class ControlTreeReplayTest : public DocumentFixture {
   void expect_tree_matches_document() {
     host::headless::ControlTree tree;
     for (const platform::forms::Change& change : site.changes()) tree.apply(change);
+    expect_matches(tree);
+  }
+
+  void expect_matches(const host::headless::ControlTree& tree) {
     std::vector<platform::forms::Control*> live = form().controls();
     std::vector<const host::headless::ControlEntry*> copied = tree.controls();
     ASSERT_EQ(copied.size(), live.size());
@@ -49,6 +53,18 @@ class ControlTreeReplayTest : public DocumentFixture {
       std::optional<int> container;
       if (control.container()) container = control.container()->id();
       EXPECT_EQ(entry.container, container);
+    }
+    std::vector<const platform::forms::PictureBox*> containers = {nullptr};
+    for (platform::forms::Control* control : live) {
+      if (auto* box = dynamic_cast<platform::forms::PictureBox*>(control))
+        containers.push_back(box);
+    }
+    for (const platform::forms::PictureBox* box : containers) {
+      std::vector<int> order;
+      for (const platform::forms::Control* c : form().stacking(box)) order.push_back(c->id());
+      std::optional<int> id;
+      if (box) id = box->id();
+      EXPECT_EQ(tree.stacking_of(id), order) << (box ? box->display_name() : "the document");
     }
     expect_creates_rebuild(tree);
   }

@@ -48,6 +48,7 @@ max_documents_per_address = 2
 max_message_bytes = 4096
 max_events_per_second = 50
 idle_timeout_seconds = 60
+reconnect_grace_seconds = 5
 heap_arenas = 2
 chromium = "/usr/bin/chromium"
 root = "client"
@@ -94,6 +95,7 @@ TEST(ParseSettings, ReadsEveryKey) {
   EXPECT_EQ(s.web.max_message_bytes, 4096u);
   EXPECT_EQ(s.web.max_events_per_second, 50);
   EXPECT_EQ(s.web.idle_timeout_seconds, 60);
+  EXPECT_EQ(s.web.reconnect_grace_seconds, 5);
   EXPECT_EQ(s.web.heap_arenas, 2);
   EXPECT_EQ(s.web.chromium_path, "/usr/bin/chromium");
   EXPECT_EQ(s.web.root, "client");

@@ -15,11 +15,18 @@ std::string text_of(const json& message) {
 }  // namespace
 
 std::string welcome_message(std::string_view document_id, float twips_per_pixel_x,
-                            float twips_per_pixel_y) {
-  return text_of({{"type", "welcome"},
-                  {"doc", document_id},
-                  {"twips_per_pixel_x", twips_per_pixel_x},
-                  {"twips_per_pixel_y", twips_per_pixel_y}});
+                            float twips_per_pixel_y, WelcomeKind kind) {
+  json message{{"type", "welcome"},
+               {"doc", document_id},
+               {"twips_per_pixel_x", twips_per_pixel_x},
+               {"twips_per_pixel_y", twips_per_pixel_y}};
+  if (kind == WelcomeKind::Reopened) message["reopened"] = true;
+  if (kind == WelcomeKind::Resumed) message["resumed"] = true;
+  return text_of(message);
+}
+
+std::string resumed_message(bool moved_on) {
+  return text_of({{"type", "resumed"}, {"moved_on", moved_on}});
 }
 
 std::string result_message(int64_t call, const json& value) {

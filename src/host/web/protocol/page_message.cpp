@@ -78,7 +78,15 @@ std::optional<PageMessage> parse_page_message(std::string_view text) {
     auto width = size_field(j, "width");
     auto height = size_field(j, "height");
     if (!address || !width || !height) return std::nullopt;
-    return Hello{*address, *width, *height, text_field(j, "token").value_or("")};
+    Hello hello{*address, *width, *height, text_field(j, "token").value_or(""), std::nullopt, 0};
+    if (j.contains("resume")) {
+      auto resume = text_field(j, "resume");
+      auto batch = integer_field(j, "batch");
+      if (!resume || !batch || *batch < 0) return std::nullopt;
+      hello.resume = *resume;
+      hello.last_batch = *batch;
+    }
+    return hello;
   }
   if (*type == "resize") {
     auto width = size_field(j, "width");

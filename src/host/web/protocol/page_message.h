@@ -19,6 +19,10 @@ struct Hello {
   double width_px = 0;  // the client area in CSS pixels
   double height_px = 0;
   std::string token;  // the page token written into the page; empty when the page sent none
+  // A page whose connection dropped comes back to its document: its id, and the number of the
+  // last batch the page drew.
+  std::optional<std::string> resume;
+  int64_t last_batch = 0;
 };
 
 // The page's client area changed size.
