@@ -1,7 +1,7 @@
 // A combo box: a sunken field with its drop-down button. The entry the user commits goes to
-// the document as a selection. Alt+Down (or the button) opens the list of its entries, where
-// the arrow keys, Home and End move and Enter chooses; Escape or Alt+Up closes it. With the
-// list closed, the arrow keys step through the entries directly.
+// the document as a selection. Alt+Down (or the button) opens the list of its entries (empty
+// when the document gave none), where the arrow keys, Home and End move and Enter chooses;
+// Escape or Alt+Up closes it. With the list closed, the arrow keys step through the entries.
 
 import { element, setText, setValue } from "lumara/dom.js";
 import { steppedIndex } from "lumara/list_keys.js";
@@ -31,7 +31,7 @@ export function create(control, actions) {
   };
   const open = (shown) => {
     const entries = entriesOf(control);
-    popup.hidden = !shown || entries.length === 0;
+    popup.hidden = !shown;
     input.setAttribute("aria-expanded", String(!popup.hidden));
     if (popup.hidden) input.removeAttribute("aria-activedescendant");
     else drawPopup(control, popup, input, entries.indexOf(input.value));

@@ -147,6 +147,10 @@ bool PageSession::resume(const Hello& hello, const std::string& address, const s
     return false;
   }
   runner_ = std::move(runner);
+  // The page may have come back at another size (the window changed while it was away).
+  float tpp = twips_per_pixel(*state_->settings);
+  runner_->post_resize(static_cast<float>(hello.width_px) * tpp,
+                       static_cast<float>(hello.height_px) * tpp);
   return true;
 }
 
