@@ -72,9 +72,9 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   // the document's page now.
   void page_gone(const PageSink* page, bool may_return);
   // A page comes back to this document: true when the document waits for its page and the
-  // address and user are the ones it was opened for. The document then sends the page a welcome, the
-  // whole tree, a "resumed" message saying whether it moved on since the page's last batch,
-  // and the message box it shows, if any; and carries on with the page as its own.
+  // address and user are the ones it was opened for. The document then sends the page a welcome,
+  // the whole tree, a "resumed" message saying whether it moved on since the page's last batch, and
+  // the message box it shows, if any; and carries on with the page as its own.
   bool resume(std::weak_ptr<PageSink> page, const PageSink* who, const std::string& address,
               const std::string& user, int64_t last_batch);
 

@@ -198,7 +198,8 @@ void PageSession::handle_hello(const Hello& hello) {
   setup.limits.batch_bytes = state_->settings->web.max_message_bytes;
   setup.limits.controls = state_->settings->web.max_controls_per_document;
   setup.limits.change_bytes = state_->settings->web.max_change_bytes_per_document;
-  setup.limits.reconnect_grace = std::chrono::seconds(state_->settings->web.reconnect_grace_seconds);
+  setup.limits.reconnect_grace =
+      std::chrono::seconds(state_->settings->web.reconnect_grace_seconds);
   std::shared_ptr<ServerState> state = state_;
   std::string client = access_.client;
   setup.on_finished = [state, client] { state->limits.release(client); };
