@@ -9,6 +9,33 @@ import { displayName } from "lumara/form_view.js";
 import { pageToken, socketUrl } from "lumara/page_base.js";
 import { changes, controlsAsLeft, Reconnect, retries, stillAsLeft } from "lumara/reconnect.js";
 
+const CARRIED_NOTICE = "lumara-notice";
+
+function reopenedNotice(lost) {
+  return "The form was reopened: the server no longer had it (it restarted, or the connection " +
+    "was lost for too long)" + (lost > 0 ? `. ${changes(lost)} made meanwhile could not be kept.` : ".");
+}
+
+// A notice kept in the tab's session storage across a reload; false when storage is not to be had.
+function carryNotice(text) {
+  try {
+    sessionStorage.setItem(CARRIED_NOTICE, text);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function takeCarriedNotice() {
+  try {
+    const text = sessionStorage.getItem(CARRIED_NOTICE);
+    sessionStorage.removeItem(CARRIED_NOTICE);
+    return text;
+  } catch {
+    return null;
+  }
+}
+
 export class Connection {
   constructor({ view, boxes, status, url = socketUrl() }) {
     this.view = view;
@@ -64,7 +91,9 @@ export class Connection {
     this.lastDocument = message.doc;
     this.view.setScale(message.twips_per_pixel_x, message.twips_per_pixel_y);
     if (!wasAway) {
-      this.status.hide();
+      const carried = takeCarriedNotice();
+      if (carried) this.status.notice(carried);
+      else this.status.hide();
     } else {
       // The whole tree comes next: the page draws it from nothing, and the box that is open
       // now, if any, comes again.
@@ -77,10 +106,7 @@ export class Connection {
         this.replay = { kept, overflow, left };
         this.status.show("Reconnected. Bringing the form up to date\u2026");
       } else {
-        const lost = kept.length + overflow;
-        this.status.notice("The form was reopened: the server no longer had it (it restarted, or " +
-          "the connection was lost for too long)" +
-          (lost > 0 ? `. ${changes(lost)} made meanwhile could not be kept.` : "."));
+        this.status.notice(reopenedNotice(kept.length + overflow));
       }
     }
     for (const queued of this.outbox.splice(0)) this.socket.send(queued);
@@ -148,6 +174,7 @@ export class Connection {
         break;
       case "refused":
         this.refused = message.reason;
+        this.reloadCures = message.reload === true;
         break;
       default:
         break;
@@ -214,6 +241,17 @@ export class Connection {
     this.pending.clear();
     this.documentId = null;
     if (this.leaving) return;
+    // Coming back to a server that no longer knows this page (it restarted): the page is
+    // loaded again, at the same address, for a new token; the notice goes across with it.
+    // A page that never had a document is not reloaded, so a refusal cannot loop.
+    if (this.refused && this.reloadCures && (this.lastDocument || this.reconnect.active)) {
+      const { kept, overflow } = this.reconnect.back();
+      if (carryNotice(reopenedNotice(kept.length + overflow))) {
+        this.status.show("Reopening the form\u2026");
+        location.reload();
+        return;
+      }
+    }
     const comesBack = !this.refused && retries(code) && (this.lastDocument || this.reconnect.active);
     if (comesBack && this.reconnect.schedule()) return;
     this.status.lost(this.refused

@@ -128,7 +128,7 @@ describe("auth none (loopback)", () => {
       // The page token cannot be had from another origin, and without it no socket opens one.
       const hello = { type: "hello", address: launch, width: 800, height: 600 };
       assert.deepEqual(await helloOutcome(server, hello),
-        { type: "refused", reason: "This page may not open a document; reload it" });
+        { type: "refused", reason: "This page may not open a document; reload it", reload: true });
       assert.equal((await helloOutcome(server, { ...hello, token: "x".repeat(43) })).type, "refused");
       const after = await server.metrics();
       assert.equal(after.lumara_documents_opened_total, before.lumara_documents_opened_total);

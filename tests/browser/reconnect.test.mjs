@@ -8,7 +8,8 @@ import { after, before, test } from "node:test";
 import WebSocket from "ws";
 
 import { control, launchBrowser, screenshot, waitForDrawnWindow } from "./support/browser.mjs";
-import { eventually, startServer } from "./support/lumara_server.mjs";
+import { readChanges } from "../../web/change_reader.js";
+import { eventually, pageHello, startServer } from "./support/lumara_server.mjs";
 import { startProxy } from "./support/tcp_proxy.mjs";
 
 const ORDER = "/form?p=20|0|demo||oracle|demo|";
@@ -110,7 +111,10 @@ test("after a restart the page opens the form again and says so; SIGTERM closes 
     second = await serverBehind(proxy);
     proxy.unblock();
     const notice = page.locator(".lumara-notice");
+    // The new server does not know the old page's token: the page loads itself again, at the
+    // same address, and says what happened.
     await notice.getByText(/The form was reopened/).waitFor();
+    assert.equal(page.url(), proxy.origin + ORDER);
     assert.equal(await notice.getAttribute("role"), "alert");
     await waitForDrawnWindow(page);
     await page.waitForFunction(() => document.querySelector('[data-control="Text1(1)"]')?.value !== "lost with the old server");
@@ -129,18 +133,22 @@ test("after a restart the page opens the form again and says so; SIGTERM closes 
 test("a page comes back only to its own document, and learns whether it moved on", async () => {
   const server = await startServer({ settings: "[web]\nreconnect_grace_seconds = 30\n" });
   const sockets = [];
-  const open = (hello) => new Promise((resolve, reject) => {
+  const OTHER = "/form?p=30|0|demo||oracle|demo|";
+  // Each page address's hello, with the token its page was given.
+  const hellos = { [ORDER]: await pageHello(server.origin, ORDER), [OTHER]: await pageHello(server.origin, OTHER) };
+  const open = ({ path = ORDER, ...hello }) => new Promise((resolve, reject) => {
     const socket = new WebSocket(`ws://127.0.0.1:${server.port}/ws`, { origin: server.origin });
     sockets.push(socket);
     const messages = [];
     socket.on("message", (data) => {
       const message = JSON.parse(String(data));
+      if (message.type === "batch") {
+        message.changes = readChanges(message.changes);
+        socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
+      }
       messages.push(message);
-      if (message.type === "batch") socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
     });
-    socket.on("open", () => socket.send(JSON.stringify({
-      type: "hello", address: server.origin + ORDER, width: 800, height: 600, ...hello,
-    })));
+    socket.on("open", () => socket.send(JSON.stringify({ ...hellos[path], ...hello })));
     socket.on("error", reject);
     resolve({ socket, messages });
   });
@@ -156,10 +164,13 @@ test("a page comes back only to its own document, and learns whether it moved on
     page.socket.terminate();
 
     const cases = [
-      { what: "another address", hello: { resume: doc, batch: drawn, address: `${server.origin}/form?p=30|0|demo||oracle|demo|` }, reopened: true },
+      { what: "another address", hello: { resume: doc, batch: drawn, path: OTHER }, reopened: true },
       { what: "an unknown document", hello: { resume: "0".repeat(32), batch: drawn }, reopened: true },
       { what: "an older batch", hello: { resume: doc, batch: drawn - 1 }, movedOn: true },
     ];
+    const stranger = await open({ resume: doc, batch: drawn, token: "0".repeat(43) });
+    const refused = await eventually(() => stranger.messages.find((m) => m.type === "refused"), { message: "the unknown token's refusal" });
+    assert.equal(refused.reload, true, "a page the server does not know is told to load again");
     for (const c of cases) {
       const back = await open(c.hello);
       const welcome = await eventually(() => back.messages.find((m) => m.type === "welcome"), { message: c.what });

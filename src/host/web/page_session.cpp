@@ -136,8 +136,8 @@ bool PageSession::take_event_token() {
   return event_rate_.take();
 }
 
-void PageSession::refuse(const std::string& reason) {
-  queue(refused_message(reason));
+void PageSession::refuse(const std::string& reason, bool reload) {
+  queue(refused_message(reason, reload));
   begin_close(reason);
 }
 
@@ -167,7 +167,10 @@ void PageSession::handle_hello(const Hello& hello) {
   if (!grant || access_.user != grant->user ||
       (launch_query_of(grant->document_target).empty() && !state_->settings->test_panel.enabled)) {
     ++state_->metrics.websocket_refused;
-    refuse("This page may not open a document; reload it");
+    // A token this server does not know (it restarted, or the page was away too long) is
+    // cured by loading the page again; a page let in as someone else or without a launch
+    // string is not.
+    refuse("This page may not open a document; reload it", !grant);
     return;
   }
   std::string address = document_address(hello.address, *grant);
@@ -204,8 +207,7 @@ void PageSession::handle_hello(const Hello& hello) {
   std::string client = access_.client;
   setup.on_finished = [state, client] { state->limits.release(client); };
 
-  queue(welcome_message(setup.id, tpp, tpp,
-                        reopened ? WelcomeKind::Reopened : WelcomeKind::New));
+  queue(welcome_message(setup.id, tpp, tpp, reopened ? WelcomeKind::Reopened : WelcomeKind::New));
   std::string id = setup.id;
   runner_ = DocumentRunner::start(std::move(setup), weak_from_this(), this);
   state_->remember(id, runner_);

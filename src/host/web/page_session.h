@@ -46,7 +46,7 @@ class PageSession : public std::enable_shared_from_this<PageSession>, public Pag
   void on_read(boost::beast::error_code error, size_t bytes);
   void handle(const std::string& text);
   void handle_hello(const Hello& hello);
-  void refuse(const std::string& reason);
+  void refuse(const std::string& reason, bool reload = false);
   bool take_event_token();
   void queue(std::string message);
   void write_next();

@@ -41,8 +41,10 @@ std::string message_box_message(int64_t box, std::string_view text, std::string_
   return text_of({{"type", "message_box"}, {"box", box}, {"text", text}, {"title", title}});
 }
 
-std::string refused_message(std::string_view reason) {
-  return text_of({{"type", "refused"}, {"reason", reason}});
+std::string refused_message(std::string_view reason, bool reload) {
+  json message{{"type", "refused"}, {"reason", reason}};
+  if (reload) message["reload"] = true;
+  return text_of(message);
 }
 
 std::string_view busy_message() {

@@ -8,7 +8,8 @@
 //   resumed:     {"type":"resumed","moved_on"} after the whole tree, to a page that came back
 //   result:      {"type":"result","call","value"} or {"type":"result","call","error"}
 //   message_box: {"type":"message_box","box","text","title"}
-//   refused:     {"type":"refused","reason"}
+//   refused:     {"type":"refused","reason"}, with "reload":true when the page itself is no
+//                longer known (its token): loading the page again gets it a new one
 //   busy, idle:  {"type":"busy"}, {"type":"idle"}
 
 #include <cstdint>
@@ -26,7 +27,7 @@ std::string resumed_message(bool moved_on);
 std::string result_message(int64_t call, const nlohmann::json& value);
 std::string failed_result_message(int64_t call, std::string_view error);
 std::string message_box_message(int64_t box, std::string_view text, std::string_view title);
-std::string refused_message(std::string_view reason);
+std::string refused_message(std::string_view reason, bool reload = false);
 std::string_view busy_message();
 std::string_view idle_message();
 
