@@ -15,6 +15,7 @@
 #include "cli/repository_run.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/scripted_event.h"
+#include "host/shared/screen_scale.h"
 #include "host/web/log_safety.h"
 
 namespace lumara::cli {
@@ -68,7 +69,7 @@ std::pair<float, float> parse_client_size(const std::string& text) {
   if (!std::isfinite(dpi) || dpi <= 0) {
     throw UsageError("the screen's dpi must be a positive number");
   }
-  site.twips_per_pixel = ::host::headless::twips_per_pixel_for_dpi(dpi);
+  site.twips_per_pixel = ::host::shared::twips_per_pixel_for_dpi(dpi);
   if (!options.client_size.empty()) {
     std::tie(site.client_width, site.client_height) = parse_client_size(options.client_size);
   }

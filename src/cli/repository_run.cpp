@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "host/catalog/repository_windows.h"
+#include "host/shared/screen_scale.h"
 #include "platform/data/connection.h"
 
 namespace lumara::cli {
@@ -19,7 +20,7 @@ constexpr int kConnectionTimeoutSeconds = 10;
 host::headless::HeadlessSiteOptions RepositoryRun::site_for(const hc::StoredWindow& window) const {
   ::host::headless::HeadlessSiteOptions site;
   site.address = "http://localhost/form?p=" + launch->launch_string(*window.launch_number());
-  site.twips_per_pixel = ::host::headless::twips_per_pixel_for_dpi(settings.dpi.value_or(96.0));
+  site.twips_per_pixel = ::host::shared::twips_per_pixel_for_dpi(settings.dpi.value_or(96.0));
   return site;
 }
 

@@ -1,6 +1,7 @@
 #include "host/catalog/catalog_service.h"
 
 #include "host/headless/headless_site.h"
+#include "host/shared/screen_scale.h"
 
 namespace host::catalog {
 
@@ -41,7 +42,7 @@ std::optional<ThumbnailCache::Result> CatalogService::thumbnail(const std::strin
     headless::HeadlessSiteOptions site;
     site.address = "http://localhost/form?p=" +
                    listing_.launch_string(*source, number, /*with_password=*/true);
-    site.twips_per_pixel = headless::twips_per_pixel_for_dpi(settings_.dpi.value_or(96.0));
+    site.twips_per_pixel = shared::twips_per_pixel_for_dpi(settings_.dpi.value_or(96.0));
     return pictures().draw(site, kThumbnailScale).png;
   });
 }

@@ -4,10 +4,6 @@
 
 namespace host::headless {
 
-float twips_per_pixel_for_dpi(double dpi) {
-  return static_cast<float>(1440.0 / dpi);
-}
-
 HeadlessSite::HeadlessSite(HeadlessSiteOptions options, platform::settings::Settings settings)
     : options_(std::move(options)), settings_(std::move(settings)) {
   data_.routing = settings_.routing;

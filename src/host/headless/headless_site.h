@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/control_tree.h"
+#include "host/shared/control_tree.h"
 #include "platform/component/site.h"
 
 namespace host::headless {
@@ -18,9 +18,6 @@ struct HeadlessSiteOptions {
   float client_height = 9000.0f;  // twips
   bool trace_queries = false;
 };
-
-// 1440 / dpi as the screen reports it.
-float twips_per_pixel_for_dpi(double dpi);
 
 class HeadlessSite : public platform::component::Site {
  public:
@@ -40,7 +37,7 @@ class HeadlessSite : public platform::component::Site {
   const platform::settings::Settings& settings() override { return settings_; }
   const platform::data::DataEnvironment& data_environment() override { return data_; }
 
-  const ControlTree& tree() const { return tree_; }
+  const shared::ControlTree& tree() const { return tree_; }
   const std::vector<std::string>& message_boxes() const { return message_boxes_; }
   const std::vector<std::string>& queries() const { return queries_; }
 
@@ -48,7 +45,7 @@ class HeadlessSite : public platform::component::Site {
   HeadlessSiteOptions options_;
   platform::settings::Settings settings_;
   platform::data::DataEnvironment data_;
-  ControlTree tree_;
+  shared::ControlTree tree_;
   std::vector<std::string> message_boxes_;
   std::vector<std::string> queries_;
 };

@@ -126,10 +126,11 @@ ScriptedEvent parse_scripted_event(std::string_view text) {
   return event;
 }
 
-std::optional<ValueRange> accepted_values(const ControlTree& tree, const lumara::UserEvent& event) {
+std::optional<ValueRange> accepted_values(const shared::ControlTree& tree,
+                                          const lumara::UserEvent& event) {
   using Class = platform::forms::ControlClass;
   using Kind = lumara::UserEvent::Kind;
-  const ControlEntry* entry = tree.find(event.control);
+  const shared::ControlEntry* entry = tree.find(event.control);
   if (entry == nullptr || !entry->visible()) return std::nullopt;
   if (event.kind == Kind::Scroll &&
       (entry->cls == Class::HScrollBar || entry->cls == Class::VScrollBar)) {

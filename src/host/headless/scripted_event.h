@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "host/headless/control_tree.h"
+#include "host/shared/control_tree.h"
 #include "lumara/shell/tessaly_interface.h"
 
 namespace host::headless {
@@ -42,6 +42,7 @@ struct ValueRange {
   int32_t high = 0;
   bool contains(int32_t v) const { return v >= low && v <= high; }
 };
-std::optional<ValueRange> accepted_values(const ControlTree& tree, const lumara::UserEvent& event);
+std::optional<ValueRange> accepted_values(const shared::ControlTree& tree,
+                                          const lumara::UserEvent& event);
 
 }  // namespace host::headless

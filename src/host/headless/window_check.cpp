@@ -10,24 +10,24 @@ constexpr const char* kMainTab = "SSTab1(0)";
 
 using platform::forms::Property;
 
-bool loaded(const ControlEntry& entry) {
+bool loaded(const shared::ControlEntry& entry) {
   return entry.index && *entry.index >= 1;
 }
 
 // Page elements belong to the arrays whose names end in 2 (Label2, Text2, ...).
-bool on_page(const ControlEntry& entry) {
+bool on_page(const shared::ControlEntry& entry) {
   return loaded(entry) && !entry.name.empty() && entry.name.back() == '2';
 }
 
-int count_controls(const ControlTree& tree, bool (*which)(const ControlEntry&)) {
+int count_controls(const shared::ControlTree& tree, bool (*which)(const shared::ControlEntry&)) {
   int n = 0;
-  for (const ControlEntry* entry : tree.controls()) n += which(*entry) ? 1 : 0;
+  for (const shared::ControlEntry* entry : tree.controls()) n += which(*entry) ? 1 : 0;
   return n;
 }
 
-std::vector<std::string> tab_captions(const ControlTree& tree) {
+std::vector<std::string> tab_captions(const shared::ControlTree& tree) {
   std::vector<std::string> out;
-  const ControlEntry* tab = tree.find(kMainTab);
+  const shared::ControlEntry* tab = tree.find(kMainTab);
   if (tab == nullptr || !tab->visible()) return out;
   const auto* captions = tab->get<std::vector<std::string>>(Property::TabCaptions);
   const int32_t* tabs = tab->get<int32_t>(Property::Tabs);
@@ -62,8 +62,8 @@ WindowCheck check_window(const lumara::host::ComponentLibrary& library,
   try {
     HeadlessHost host(library, site, settings);
     host.show();
-    const ControlTree& tree = host.site().tree();
-    const ControlEntry* view = tree.find("Picture1(0)");
+    const shared::ControlTree& tree = host.site().tree();
+    const shared::ControlEntry* view = tree.find("Picture1(0)");
     const std::string* tag = view != nullptr ? view->get<std::string>(Property::Tag) : nullptr;
     check.main_view_done = tag != nullptr && *tag == "done";
     check.controls = count_controls(tree, loaded);

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "host/headless/control_tree.h"
+#include "host/shared/control_tree.h"
 #include "host/web/change_batcher.h"
 #include "host/web/document_factory.h"
 #include "host/web/metrics.h"
@@ -115,7 +115,7 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   std::weak_ptr<PageSink> page_;
   PageSite site_;
   ChangeBatcher batcher_;
-  host::headless::ControlTree mirror_;  // the page's view of the tree, for judging events
+  host::shared::ControlTree mirror_;  // the page's view of the tree, for judging events
   lumara::IDocumentObject* document_ = nullptr;
   platform::component::IDispatch* dispatch_ = nullptr;
   std::chrono::nanoseconds waited_in_boxes_{0};

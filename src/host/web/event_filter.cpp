@@ -4,10 +4,10 @@ namespace host::web {
 
 namespace {
 
-using host::headless::ControlEntry;
+using host::shared::ControlEntry;
 using Kind = lumara::UserEvent::Kind;
 
-bool shown_with_containers(const host::headless::ControlTree& tree, const ControlEntry* entry) {
+bool shown_with_containers(const host::shared::ControlTree& tree, const ControlEntry* entry) {
   for (int hops = 0; entry != nullptr && hops < 64; ++hops) {
     if (!entry->visible()) return false;
     if (!entry->container) return true;
@@ -53,7 +53,7 @@ bool is_echo(const ControlEntry& entry, const lumara::UserEvent& event) {
 
 }  // namespace
 
-EventVerdict judge_event(const host::headless::ControlTree& tree, const lumara::UserEvent& event) {
+EventVerdict judge_event(const host::shared::ControlTree& tree, const lumara::UserEvent& event) {
   const ControlEntry* entry = tree.find(event.control);
   if (entry == nullptr) return EventVerdict::UnknownControl;
   if (!shown_with_containers(tree, entry)) return EventVerdict::Hidden;

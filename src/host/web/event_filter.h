@@ -6,14 +6,14 @@
 
 #include <string_view>
 
-#include "host/headless/control_tree.h"
+#include "host/shared/control_tree.h"
 #include "lumara/shell/tessaly_interface.h"
 
 namespace host::web {
 
 enum class EventVerdict { Deliver, UnknownControl, Hidden, WrongClass, Echo };
 
-EventVerdict judge_event(const host::headless::ControlTree& tree, const lumara::UserEvent& event);
+EventVerdict judge_event(const host::shared::ControlTree& tree, const lumara::UserEvent& event);
 
 std::string_view verdict_name(EventVerdict verdict);
 

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "host/headless/headless_site.h"
+#include "host/shared/screen_scale.h"
 #include "host/web/document_id.h"
 #include "host/web/document_runner.h"
 #include "host/web/page_route.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr std::chrono::milliseconds kBusyAfter{300};
 
 float twips_per_pixel(const platform::settings::Settings& settings) {
-  return host::headless::twips_per_pixel_for_dpi(settings.dpi.value_or(96.0));
+  return host::shared::twips_per_pixel_for_dpi(settings.dpi.value_or(96.0));
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ Change set(int id, Property prop, PropertyValue value) {
 
 // A shown main view holding a text box, a hidden page container holding a button, a shown
 // scroll bar and a hidden test-panel button.
-host::headless::ControlTree tree() {
-  host::headless::ControlTree t;
+host::shared::ControlTree tree() {
+  host::shared::ControlTree t;
   t.apply(create(1, "Picture1", 0, ControlClass::PictureBox, std::nullopt,
                  PropertyList({{Property::Visible, true}})));
   t.apply(create(2, "Text1", 1, ControlClass::TextBox, 1,
@@ -67,7 +67,7 @@ lumara::UserEvent event(Kind kind, const char* control, std::string text = {}, i
 }
 
 TEST(EventFilterTest, OnlyEventsOfShownControlsWithNewValuesGoThrough) {
-  host::headless::ControlTree t = tree();
+  host::shared::ControlTree t = tree();
   struct Case {
     lumara::UserEvent event;
     EventVerdict verdict;
@@ -97,7 +97,7 @@ TEST(EventFilterTest, OnlyEventsOfShownControlsWithNewValuesGoThrough) {
 }
 
 TEST(EventFilterTest, AnUnloadedControlTakesNoEvents) {
-  host::headless::ControlTree t = tree();
+  host::shared::ControlTree t = tree();
   Change destroy;
   destroy.kind = Change::Kind::Destroy;
   destroy.id = 2;

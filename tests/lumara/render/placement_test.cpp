@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/property_json.h"
+#include "host/shared/property_json.h"
 #include "lumara/render/dispatch.h"
 #include "platform/runtime/runtime_error.h"
 #include "support/document_fixture.h"
@@ -193,7 +193,7 @@ TEST_F(PlacementTest, ListBoxShowsTheTitleWithAnEmptyListWhateverItemsExist) {
   repo.add_value_item(77, "item", 10);
   view_form(1);
   EXPECT_EQ(control("List1(1)").text(), "chosen");
-  EXPECT_EQ(host::headless::properties_json(control("List1(1)").properties())
+  EXPECT_EQ(host::shared::properties_json(control("List1(1)").properties())
                 .value("List", nlohmann::json::array())
                 .size(),
             0u);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/property_json.h"
+#include "host/shared/property_json.h"
 #include "lumara/repository/connect.h"
 #include "lumara/repository/queries.h"
 #include "support/document_fixture.h"
@@ -157,7 +157,7 @@ std::vector<std::string> property_changes(const testing::FakeSite& site, forms::
     if (change.kind != forms::Change::Kind::Set || forms::property_name(change.prop) != prop)
       continue;
     out.push_back(form.find(change.id)->display_name() + "=" +
-                  host::headless::property_json(change.value).dump());
+                  host::shared::property_json(change.value).dump());
   }
   return out;
 }

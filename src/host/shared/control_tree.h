@@ -14,7 +14,7 @@
 #include "platform/forms/change.h"
 #include "platform/forms/property.h"
 
-namespace host::headless {
+namespace host::shared {
 
 struct ControlEntry {
   int id = 0;
@@ -66,4 +66,4 @@ class ControlTree {
   std::unordered_map<int, std::vector<int>> stacking_;  // container (0: document) -> back to front
 };
 
-}  // namespace host::headless
+}  // namespace host::shared

@@ -8,11 +8,11 @@
 
 #include "platform/forms/property.h"
 
-namespace host::headless {
+namespace host::shared {
 
 nlohmann::json number_json(float v);
 nlohmann::json property_json(const platform::forms::PropertyValue& value);
 // {"Left": ..., "Top": ..., ...}
 nlohmann::json properties_json(const platform::forms::PropertyList& properties);
 
-}  // namespace host::headless
+}  // namespace host::shared

@@ -1,10 +1,10 @@
-#include "host/headless/property_json.h"
+#include "host/shared/property_json.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/forms/design_form.h"
 
-namespace host::headless {
+namespace host::shared {
 namespace {
 
 using platform::forms::Label;
@@ -30,4 +30,4 @@ TEST(PropertyJson, DumpCarriesPlatformNamesAndWholeNumbersAsIntegers) {
 }
 
 }  // namespace
-}  // namespace host::headless
+}  // namespace host::shared

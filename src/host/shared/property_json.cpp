@@ -1,10 +1,10 @@
-#include "host/headless/property_json.h"
+#include "host/shared/property_json.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-namespace host::headless {
+namespace host::shared {
 
 using nlohmann::json;
 namespace forms = platform::forms;
@@ -45,4 +45,4 @@ json properties_json(const forms::PropertyList& properties) {
   return out;
 }
 
-}  // namespace host::headless
+}  // namespace host::shared

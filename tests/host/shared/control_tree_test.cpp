@@ -1,10 +1,10 @@
-#include "host/headless/control_tree.h"
+#include "host/shared/control_tree.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using host::headless::ControlTree;
+using host::shared::ControlTree;
 using platform::forms::Change;
 using platform::forms::ControlClass;
 using platform::forms::Property;

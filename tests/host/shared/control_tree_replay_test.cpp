@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/control_tree.h"
+#include "host/shared/control_tree.h"
 #include "support/document_fixture.h"
 
 namespace lumara::testing {
@@ -34,18 +34,18 @@ class ControlTreeReplayTest : public DocumentFixture {
   }
 
   void expect_tree_matches_document() {
-    host::headless::ControlTree tree;
+    host::shared::ControlTree tree;
     for (const platform::forms::Change& change : site.changes()) tree.apply(change);
     expect_matches(tree);
   }
 
-  void expect_matches(const host::headless::ControlTree& tree) {
+  void expect_matches(const host::shared::ControlTree& tree) {
     std::vector<platform::forms::Control*> live = form().controls();
-    std::vector<const host::headless::ControlEntry*> copied = tree.controls();
+    std::vector<const host::shared::ControlEntry*> copied = tree.controls();
     ASSERT_EQ(copied.size(), live.size());
     for (size_t i = 0; i < live.size(); ++i) {
       const platform::forms::Control& control = *live[i];
-      const host::headless::ControlEntry& entry = *copied[i];
+      const host::shared::ControlEntry& entry = *copied[i];
       SCOPED_TRACE(control.display_name());
       EXPECT_EQ(entry.display_name(), control.display_name());
       EXPECT_EQ(entry.cls, control.cls());
@@ -71,9 +71,9 @@ class ControlTreeReplayTest : public DocumentFixture {
 
   // A page that comes back is given the tree as creates: drawn in order they must give the
   // same controls and, in every container, the document's own stacking.
-  void expect_creates_rebuild(const host::headless::ControlTree& tree) {
+  void expect_creates_rebuild(const host::shared::ControlTree& tree) {
     std::vector<platform::forms::Change> creates = tree.as_creates();
-    host::headless::ControlTree rebuilt;
+    host::shared::ControlTree rebuilt;
     std::map<int, std::vector<int>> stacking;  // container (0: document) -> back to front
     for (const platform::forms::Change& c : creates) {
       ASSERT_EQ(c.kind, platform::forms::Change::Kind::Create);
@@ -84,8 +84,8 @@ class ControlTreeReplayTest : public DocumentFixture {
       stacking[c.container.value_or(0)].push_back(c.id);
     }
     EXPECT_EQ(rebuilt.controls().size(), tree.controls().size());
-    for (const host::headless::ControlEntry* entry : tree.controls()) {
-      const host::headless::ControlEntry* copy = rebuilt.find(entry->id);
+    for (const host::shared::ControlEntry* entry : tree.controls()) {
+      const host::shared::ControlEntry* copy = rebuilt.find(entry->id);
       ASSERT_NE(copy, nullptr) << entry->display_name();
       EXPECT_EQ(copy->props, entry->props) << entry->display_name();
       EXPECT_EQ(copy->container, entry->container) << entry->display_name();

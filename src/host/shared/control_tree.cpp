@@ -1,10 +1,10 @@
-#include "host/headless/control_tree.h"
+#include "host/shared/control_tree.h"
 
 #include <algorithm>
 
-#include "host/headless/property_json.h"
+#include "host/shared/property_json.h"
 
-namespace host::headless {
+namespace host::shared {
 
 using platform::forms::Change;
 
@@ -147,4 +147,4 @@ nlohmann::json ControlTree::to_json() const {
   return out;
 }
 
-}  // namespace host::headless
+}  // namespace host::shared
