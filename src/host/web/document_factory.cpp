@@ -1,8 +1,7 @@
 #include "host/web/document_factory.h"
 
-#include <optional>
-
-#include "host/component/component_library.h"
+#include <stdexcept>
+#include <utility>
 
 namespace host::web {
 
@@ -13,12 +12,9 @@ class ComponentDocuments : public DocumentFactory {
   explicit ComponentDocuments(lumara::host::ComponentLibrary library)
       : library_(std::move(library)) {}
 
-  lumara::IDocumentObject* create_document() override {
+  lumara::host::ComPtr<lumara::IDocumentObject> create_document() override {
     try {
-      lumara::host::ComPtr<lumara::IDocumentObject> document = library_.create_document();
-      lumara::IDocumentObject* raw = document.get();
-      raw->add_ref();  // the caller's reference; the ComPtr drops its own
-      return raw;
+      return library_.create_document();
     } catch (const lumara::host::ComponentError& e) {
       throw std::runtime_error(e.what());
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "host/component/component_library.h"
 #include "lumara/shell/tessaly_interface.h"
 
 namespace host::web {
@@ -11,9 +12,9 @@ namespace host::web {
 class DocumentFactory {
  public:
   virtual ~DocumentFactory() = default;
-  // A new document object holding one reference (the caller releases it). Throws
+  // A new document object, the caller's reference held by the pointer. Throws
   // std::runtime_error when the component cannot make one.
-  virtual lumara::IDocumentObject* create_document() = 0;
+  virtual lumara::host::ComPtr<lumara::IDocumentObject> create_document() = 0;
 };
 
 // Loads the component at path (empty: by its registration) and makes documents through

@@ -26,8 +26,9 @@ platform::data::DataEnvironment data_environment_for(const RunnerSetup& setup) {
   platform::data::DataEnvironment data;
   data.routing = setup.routing;
   data.pool = setup.pool;
-  Metrics* metrics = setup.metrics;
-  data.on_database_time = [metrics](std::chrono::nanoseconds t) { metrics->add_database_time(t); };
+  data.on_database_time = [metrics = setup.metrics](std::chrono::nanoseconds t) {
+    metrics->add_database_time(t);
+  };
   return data;
 }
 
@@ -115,10 +116,7 @@ void DocumentRunner::run() {
 
 void DocumentRunner::open_document() {
   document_ = setup_.factory->create_document();
-  void* dispatch = nullptr;
-  if (pc::succeeded(document_->query_interface(pc::IDispatch::iid, &dispatch))) {
-    dispatch_ = static_cast<pc::IDispatch*>(dispatch);
-  }
+  dispatch_ = document_.as<pc::IDispatch>();
   document_->set_site(&site_);
   ++setup_.metrics->open_documents;
   ++setup_.metrics->documents_opened;
@@ -127,7 +125,7 @@ void DocumentRunner::open_document() {
 }
 
 void DocumentRunner::close_document() {
-  if (document_ == nullptr) return;
+  if (!document_) return;
   {
     std::lock_guard lock(mutex_);
     cancelled_ = true;
@@ -138,10 +136,8 @@ void DocumentRunner::close_document() {
   } catch (const platform::forms::Cancelled&) {
     // A box shown while the document is taken apart: nobody is there to close it.
   }
-  if (dispatch_ != nullptr) dispatch_->release();
-  document_->release();
-  dispatch_ = nullptr;
-  document_ = nullptr;
+  dispatch_.reset();
+  document_.reset();
   --setup_.metrics->open_documents;
   ++setup_.metrics->documents_closed;
   spdlog::info("document closed doc={}", short_id(id()));
@@ -360,7 +356,7 @@ void DocumentRunner::deliver(const PageEvent& page_event) {
 
 std::optional<std::string> DocumentRunner::answer(const PageCall& call) {
   ++setup_.metrics->page_calls;
-  if (dispatch_ == nullptr) {
+  if (!dispatch_) {
     return failed_result_message(call.call, "The document has no dispatch interface");
   }
   std::vector<pc::Variant> args = call_arguments(call.method, call.args);

@@ -43,8 +43,10 @@ struct RunnerSetup {
   std::shared_ptr<const platform::settings::Settings> settings;
   platform::data::DataRouting routing;
   std::shared_ptr<platform::data::ConnectionPool> pool;
-  DocumentFactory* factory = nullptr;
-  Metrics* metrics = nullptr;
+  // Shared with the server: the component stays loaded and the counters stay there for as long
+  // as any document runs, also after the server let go of them.
+  std::shared_ptr<DocumentFactory> factory;
+  std::shared_ptr<Metrics> metrics;
   RunnerLimits limits;
   std::function<void()> on_finished;  // called on the document's thread once it is gone
 };
@@ -116,8 +118,8 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   PageSite site_;
   ChangeBatcher batcher_;
   host::shared::ControlTree mirror_;  // the page's view of the tree, for judging events
-  lumara::IDocumentObject* document_ = nullptr;
-  platform::component::IDispatch* dispatch_ = nullptr;
+  lumara::host::ComPtr<lumara::IDocumentObject> document_;
+  lumara::host::ComPtr<platform::component::IDispatch> dispatch_;
   std::chrono::nanoseconds waited_in_boxes_{0};
   // The histogram the running task's time goes to once its changes are sent (a tab switch).
   LatencyHistogram* timed_as_ = nullptr;

@@ -196,8 +196,9 @@ void PageSession::handle_hello(const Hello& hello) {
   setup.settings = state_->settings;
   setup.routing = state_->routing;
   setup.pool = state_->pool;
-  setup.factory = state_->factory.get();
-  setup.metrics = &state_->metrics;
+  setup.factory = state_->factory;
+  // The counters are part of the server state: the document holds the state while it runs.
+  setup.metrics = std::shared_ptr<Metrics>(state_, &state_->metrics);
   setup.limits.batch_bytes = state_->settings->web.max_message_bytes;
   setup.limits.controls = state_->settings->web.max_controls_per_document;
   setup.limits.change_bytes = state_->settings->web.max_change_bytes_per_document;

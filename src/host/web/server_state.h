@@ -46,7 +46,7 @@ struct ServerState {
   std::shared_ptr<const platform::settings::Settings> settings;
   platform::data::DataRouting routing;  // allow_unlisted as the web host decided it
   std::filesystem::path web_root;
-  std::unique_ptr<DocumentFactory> factory;
+  std::shared_ptr<DocumentFactory> factory;  // shared with every running document
   OriginPolicy origins;
   // Every document's connections go back here (null with [data] pool = false).
   std::shared_ptr<platform::data::ConnectionPool> pool;

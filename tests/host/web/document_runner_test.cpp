@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -98,7 +99,9 @@ class FakeDocument : public pc::RefCounted<lumara::IDocumentObject> {
 class FakeFactory : public DocumentFactory {
  public:
   explicit FakeFactory(Script& script) : script_(script) {}
-  lumara::IDocumentObject* create_document() override { return new FakeDocument(script_); }
+  lumara::host::ComPtr<lumara::IDocumentObject> create_document() override {
+    return lumara::host::ComPtr<lumara::IDocumentObject>::adopt(new FakeDocument(script_));
+  }
 
  private:
   Script& script_;
@@ -189,8 +192,8 @@ class DocumentRunnerTest : public ::testing::Test {
     setup.id = "doc-1";
     setup.geometry = {"http://127.0.0.1/form", 15.0f, 12000, 9000};
     setup.settings = std::make_shared<platform::settings::Settings>();
-    setup.factory = &factory_;
-    setup.metrics = &metrics_;
+    setup.factory = factory_;
+    setup.metrics = metrics_;
     setup.limits = limits;
     setup.on_finished = [this] {
       finished_ = true;
@@ -203,9 +206,9 @@ class DocumentRunnerTest : public ::testing::Test {
   }
 
   Script script_;
-  FakeFactory factory_{script_};
+  std::shared_ptr<FakeFactory> factory_ = std::make_shared<FakeFactory>(script_);
   std::shared_ptr<FakePage> page_ = std::make_shared<FakePage>();
-  Metrics metrics_;
+  std::shared_ptr<Metrics> metrics_ = std::make_shared<Metrics>();
   std::atomic<bool> finished_{false};
 };
 
@@ -231,9 +234,9 @@ TEST_F(DocumentRunnerTest, EventsRunOneAtATimeOnTheDocumentsOwnThreadInOrder) {
   }
   runner->cancel();
   ASSERT_TRUE(wait_until_finished());
-  EXPECT_EQ(metrics_.events, kEvents + 1);
-  EXPECT_EQ(metrics_.events_dropped, 2);
-  EXPECT_EQ(metrics_.open_documents, 0);
+  EXPECT_EQ(metrics_->events, kEvents + 1);
+  EXPECT_EQ(metrics_->events_dropped, 2);
+  EXPECT_EQ(metrics_->open_documents, 0);
 }
 
 // A new client size reaches the document through its site, on its own thread, in order with
@@ -267,7 +270,7 @@ TEST_F(DocumentRunnerTest, AMessageBoxHoldsTheDocumentUntilThePageClosesIt) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0]["text"], "Form not found");
   EXPECT_EQ(page_->of_type("batch").size(), 1u) << "the changes before the box come first";
-  EXPECT_EQ(metrics_.open_message_boxes, 1);
+  EXPECT_EQ(metrics_->open_message_boxes, 1);
 
   runner->message_box_closed(boxes[0]["box"].get<int64_t>() + 5);  // not a box it showed
   runner->message_box_closed(boxes[0]["box"].get<int64_t>());
@@ -300,8 +303,8 @@ TEST_F(DocumentRunnerTest, AClosedPageUnwindsTheWaitingCallAndReleasesTheDocumen
   EXPECT_TRUE(script_.destroyed);
   EXPECT_FALSE(script_.ran_after_box);
   EXPECT_TRUE(script_.events.empty()) << "nothing else runs in a torn-down document";
-  EXPECT_EQ(metrics_.open_message_boxes, 0);
-  EXPECT_EQ(metrics_.open_documents, 0);
+  EXPECT_EQ(metrics_->open_message_boxes, 0);
+  EXPECT_EQ(metrics_->open_documents, 0);
 }
 
 TEST_F(DocumentRunnerTest, APageThatTakesNoChangesIsClosedRatherThanBuffered) {
@@ -317,7 +320,7 @@ TEST_F(DocumentRunnerTest, APageThatTakesNoChangesIsClosedRatherThanBuffered) {
   ASSERT_TRUE(wait_until_finished());
   EXPECT_FALSE(page_->closed().empty());
   EXPECT_EQ(page_->of_type("batch").size(), 2u);
-  EXPECT_EQ(metrics_.pages_closed_for_back_pressure, 1);
+  EXPECT_EQ(metrics_->pages_closed_for_back_pressure, 1);
 }
 
 TEST_F(DocumentRunnerTest, APageThatKeepsUpGetsEveryChange) {
