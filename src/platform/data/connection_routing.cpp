@@ -56,19 +56,8 @@ std::string odbc_value(DriverFamily family, std::string_view field, std::string_
         refuse("The " + what + " may not contain \";\", \"{\", \"}\" or control characters");
       }
       return std::string(value);
-    case DriverFamily::kPostgres: {
-      if (!needs_braces(value)) {
-        return std::string(value);
-      }
-      std::string out = "{";
-      for (char c : value) {
-        if (c == '}') {
-          out += '}';
-        }
-        out += c;
-      }
-      return out + '}';
-    }
+    case DriverFamily::kPostgres:
+      return needs_braces(value) ? odbc_braced(value) : std::string(value);
     case DriverFamily::kFreeTds:
       // Its reader ends a braced value at the first "};" and takes no doubled "}", so a value
       // that needs braces cannot hold a "}".

@@ -220,6 +220,10 @@ std::string odbc_brace_value(std::string_view value) {
   if (!needs_braces) {
     return std::string(value);
   }
+  return odbc_braced(value);
+}
+
+std::string odbc_braced(std::string_view value) {
   std::string out = "{";
   for (char c : value) {
     if (c == '}') {

@@ -57,6 +57,8 @@ std::string ole_db_connection_string(std::string_view user_name, std::string_vie
 
 // Brace-quotes an ODBC value only when it needs it ("}" doubled).
 std::string odbc_brace_value(std::string_view value);
+// The value in braces ("}" doubled), whether or not it needs them.
+std::string odbc_braced(std::string_view value);
 
 // True for the keys whose value is a password (Password, PWD; any letter case).
 bool is_password_key(std::string_view key);
