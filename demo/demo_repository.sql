@@ -11,6 +11,7 @@ insert into table_window_db values
   (12, 268436412, 0, 413, 0, 749, 'Customer - Address (international)', 'intl'),
   (13, 268436313, 0, 413, 0, 749, 'Customer - Contacts', 'std'),
   (14, 268436314, 0, 413, 0, 749, 'Customer - Documents', 'std'),
+  (99, 268436399, 0, 413, 0, 749, 'Customer - History', 'std'),
   (20, 268436320, 0, 560, 0, 880, 'Order entry', 'std'),
   (30, 268436330, 0, 300, 0, 560, 'Customer (compact)', 'std');
 
@@ -177,6 +178,24 @@ values
   (268436314, 4, 350, 376, 118, 218, 'Attach...', 'cmd_attach', '', 0, 1610),
   (268436314, 4, 350, 376, 226, 326, 'Remove', 'cmd_remove', '', 0, 1611);
 
+-- Window 99: the "History" page: the changes made to the customer, filtered by period and type.
+insert into table_control_db
+  (control2window_db, type, top_c, bottom_c, left_c, right_c, title, name, vlink_name, intval4, objid)
+values
+  (268436399, 14, 10, 100, 10, 560, 'Filter', '', '', 0, 1701),
+  (268436399, 0, 28, 48, 22, 112, 'From', '', '', 0, 1702),
+  (268436399, 23, 26, 48, 116, 236, '', 'history_from', '', 0, 1703),
+  (268436399, 0, 28, 48, 260, 300, 'To', '', '', 0, 1704),
+  (268436399, 23, 26, 48, 304, 424, '', 'history_to', '', 0, 1705),
+  (268436399, 0, 58, 78, 22, 112, 'Change type', '', '', 0, 1706),
+  (268436399, 7, 56, 78, 116, 300, '', 'change_type', 'change_type_name', 0, 1707),
+  (268436399, 6, 58, 78, 320, 548, 'Include system changes', 'flag_system_changes', '', 0, 1708),
+  (268436399, 4, 18, 44, 588, 738, 'Refresh', 'cmd_refresh', '', 0, 1709),
+  (268436399, 0, 112, 132, 10, 200, 'Changes', '', '', 0, 1710),
+  (268436399, 13, 134, 334, 10, 738, '', 'history_grid', '', 0, 1711),
+  (268436399, 4, 350, 376, 10, 150, 'Show details', 'cmd_history_details', '', 0, 1712),
+  (268436399, 4, 350, 376, 158, 298, 'Export...', 'cmd_history_export', '', 0, 1713);
+
 -- Window 20: order entry. Wider than 800 pixels, so it scrolls sideways.
 insert into table_control_db
   (control2window_db, type, top_c, bottom_c, left_c, right_c, title, name, vlink_name, intval4, objid)
@@ -246,6 +265,12 @@ insert into table_value_item (value2control_db, value2, intval3) values
   (1508, 'Phone', 120),
   (1508, 'Mobile', 120),
   (1508, 'E-mail', 180),
+  (1711, 'Date', 90),
+  (1711, 'Time', 60),
+  (1711, 'Changed by', 130),
+  (1711, 'Field', 140),
+  (1711, 'Old value', 150),
+  (1711, 'New value', 150),
   (2022, 'Pos.', 40),
   (2022, 'Article no.', 100),
   (2022, 'Description', 250),

@@ -38,8 +38,8 @@ for objid in $ids; do
   count=$((count + 1))
 done
 single=$(echo "$single_total / $count" | bc -l)
-# The demo check exits 1 (its History tab names a missing window); only its time matters here.
-demo_check=$(seconds "$cli" check --settings "$work/demo.toml" --source demo --jobs $jobs || true)
+# Every demo window draws cleanly, so the check must succeed as well as be quick.
+demo_check=$(seconds "$cli" check --settings "$work/demo.toml" --source demo --jobs $jobs)
 demo_per_window=$(echo "$demo_check / $count" | bc -l)
 ratio=$(echo "$demo_per_window / ($single / $jobs)" | bc -l)
 

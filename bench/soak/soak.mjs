@@ -54,8 +54,8 @@ const buildDir = path.resolve(options["build-dir"]);
 const cli = path.join(buildDir, "bin", "lumara");
 const env = { ...process.env, ODBCSYSINI: path.join(buildDir, "odbc") };
 let tabbed = "/form?p=10|1|demo||oracle|demo|";
-// The tabbed demo window's history tab names a window that does not exist, on purpose.
-const EXPECTED_BOXES = new Set(["Error:Specified TAB Form not found"]);
+// Every tab of the tabbed demo window draws without a box: any box fails the page.
+const EXPECTED_BOXES = new Set();
 const PAGE_TIMEOUT_MS = 30000;
 
 // A small deterministic generator, so that a run can be repeated.

@@ -84,7 +84,7 @@ for (const window of [1, 10, 20, 30]) {
 }
 
 test("a message box has no critical or serious accessibility violation", async (t) => {
-  const page = await openPage(browser, `${server.origin}/form?p=99|0|demo||oracle|demo|`);
+  const page = await openPage(browser, `${server.origin}/form?p=999|0|demo||oracle|demo|`);
   try {
     const box = await waitForMessageBox(page);
     assertNoSeriousViolation(t, "message box", await scan(page));

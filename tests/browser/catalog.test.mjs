@@ -53,7 +53,7 @@ const titles = (page) => page.$$eval("#catalog-rows .catalog-title", (cells) => 
 
 test("lists the demo windows with their sizes, controls, tabs and variants", async () => {
   const page = await openCatalog();
-  assert.match(await page.textContent("#catalog-status"), new RegExp(`^${9 + GENERATED + 1} windows`));
+  assert.match(await page.textContent("#catalog-status"), new RegExp(`^${10 + GENERATED + 1} windows`));
   const shown = await titles(page);
   for (const title of ["Customer search", "Customer", "Order entry", "Customer - Address (international)"]) {
     assert.ok(shown.includes(title), `${title} is listed`);

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { steppedIndex } from "../../web/list_keys.js";
-import { control, launchBrowser, openPage, waitForDrawnWindow, waitForMessageBox } from "./support/browser.mjs";
+import { control, launchBrowser, openPage, waitForDrawnWindow } from "./support/browser.mjs";
 import { startServer } from "./support/lumara_server.mjs";
 
 const TABBED = "/form?p=10|1|demo||oracle|demo|";
@@ -52,12 +52,6 @@ test("the tab strip takes the arrows, Home and End", async () => {
       await page.waitForFunction(([w]) => document.querySelector(
         '[data-control="SSTab1(0)"] [role="tab"][aria-selected="true"]')?.dataset.tab === w, [want]);
       assert.equal(await selectedTab(page), want, key);
-      // The last tab names a window that does not exist: the document says so in a box.
-      if (want === last) {
-        const box = await waitForMessageBox(page);
-        await box.locator("button").click();
-        await tabs.nth(Number(last)).focus();
-      }
       assert.equal(await page.evaluate(() => document.activeElement.dataset.tab), want, `focus follows ${key}`);
     }
   } finally {

@@ -132,6 +132,30 @@ test("clicking the second tab draws that tab's window in the page container", as
   }
 });
 
+test("each further tab draws its page at the document's boxes, and none shows a box", async () => {
+  const page = await openPage(browser, `${server.origin}/form?p=${TABBED}`);
+  try {
+    await waitForDrawnWindow(page);
+    const address = await page.evaluate(() => location.href);
+    const tabs = control(page, "SSTab1(0)").locator('[role="tab"]');
+    for (const tab of [2, 3, 4]) {
+      const dump = await server.render(address, [`tab SSTab1(0) ${tab}`]);
+      assert.deepEqual(dump.message_boxes, [], `tab ${tab}`);
+      await tabs.nth(tab).click();
+      await page.waitForFunction((n) => document
+        .querySelectorAll('[data-control="SSTab1(0)"] [role="tab"]')[n]
+        ?.getAttribute("aria-selected") === "true", tab);
+      await waitForControls(page, dump);
+      assertBoxesMatch(await measureBoxes(page), dump);
+      assert.equal(await page.locator("dialog[open]").count(), 0, `tab ${tab} shows no box`);
+    }
+    await screenshot(page, "tabbed-window-history-tab");
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.close();
+  }
+});
+
 test("the vertical scroll bar moves the main view and what lies in it", async () => {
   const page = await openPage(browser, `${server.origin}/form?p=${TABBED}`);
   try {

@@ -76,28 +76,28 @@ TEST_F(DemoRepositoryTest, ResourceConfigurationOneChangesTheAddressPage) {
             page_captions(render("10|1|demo||oracle|demo|").json()));
 }
 
-TEST_F(DemoRepositoryTest, HistoryTabPointsToAMissingWindow) {
+TEST_F(DemoRepositoryTest, HistoryTabDrawsTheChangesPage) {
   CliResult r = render("10|0|demo||oracle|demo|", {"tab SSTab1(0) 4"});
-  EXPECT_EQ(r.exit_code, 3) << r.err;
-  EXPECT_EQ(r.json().at("message_boxes"),
-            nlohmann::json::array({"Error:Specified TAB Form not found"}));
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  nlohmann::json dump = r.json();
+  EXPECT_EQ(dump.at("message_boxes"), nlohmann::json::array());
+  EXPECT_TRUE(contains(page_captions(dump), "Change type"));
+  const nlohmann::json& columns = control_of(dump, "DataGrid2(2)").at("props").at("Columns");
+  ASSERT_EQ(columns.size(), 6u);
+  EXPECT_EQ(columns[5].at("Caption"), "New value");
 }
 
-// The bulk check draws every demo window and every tab: the History tab is the one failure.
-TEST_F(DemoRepositoryTest, CheckPrintsEveryWindowAndNamesOnlyTheHistoryTab) {
+// The bulk check draws every demo window and every tab of each, and none of them fails.
+TEST_F(DemoRepositoryTest, CheckPrintsEveryWindowAndExitsZero) {
   CliResult r = run_lumara(
       {"check", "--settings", (dir_->path() / "demo.toml").string(), "--source", "demo"});
-  EXPECT_EQ(r.exit_code, 1) << r.err;
-  for (const char* title : {"Customer search", "Customer - Address (international)", "Order entry",
-                            "Customer (compact)"}) {
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  for (const char* title : {"Customer search", "Customer - Address (international)",
+                            "Customer - History", "Order entry", "Customer (compact)"}) {
     EXPECT_NE(r.out.find(title), std::string::npos) << r.out;
   }
-  EXPECT_NE(r.out.find("demo: 9 windows, 1 failed"), std::string::npos) << r.out;
-  size_t failed = r.out.find("FAIL");
-  ASSERT_NE(failed, std::string::npos) << r.out;
-  size_t row = r.out.rfind('\n', failed) + 1;
-  EXPECT_NE(r.out.substr(row, failed - row).find("268436310"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("message box: Error:Specified TAB Form not found"), std::string::npos);
+  EXPECT_NE(r.out.find("demo: 10 windows, 0 failed"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("FAIL"), std::string::npos) << r.out;
 }
 
 TEST_F(DemoRepositoryTest, ContactsPageHasANestedStripAndOptionButtons) {
@@ -120,7 +120,7 @@ TEST_F(DemoRepositoryTest, EveryControlKindAppearsInTheDemoWindows) {
       if (loaded && c.at("props").value("Visible", false)) classes.insert(c["class"]);
     }
   };
-  for (int tab = 0; tab < 4; ++tab) {
+  for (int tab = 0; tab < 5; ++tab) {
     collect(render("10|1|demo||oracle|demo|", {"tab SSTab1(0) " + std::to_string(tab)}));
   }
   collect(render("20|0|demo||oracle|demo|"));
