@@ -6,32 +6,17 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/markup_text.h"
+#include "platform/runtime/utf8_sequence.h"
+
 namespace lumara::cli {
+
+using platform::runtime::markup_text;
 
 namespace {
 
 std::string hex_escape(uint32_t code) {
   return fmt::format("\\x{:02x}", code);
-}
-
-// Decodes one UTF-8 sequence at `at`; returns the code point and its length, or length 0 for
-// an invalid sequence.
-std::pair<uint32_t, size_t> next_code_point(std::string_view text, size_t at) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(at);
-  if (lead < 0x80) return {lead, 1};
-  size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (lead > 0xF4 || length == 0 || at + length > text.size()) return {0, 0};
-  uint32_t code = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return {0, 0};
-    code = (code << 6) | (byte(at + i) & 0x3F);
-  }
-  static constexpr uint32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kLowest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    return {0, 0};
-  }
-  return {code, length};
 }
 
 std::string duration_ms(std::chrono::microseconds time) {
@@ -68,7 +53,7 @@ std::string printable_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t at = 0; at < text.size();) {
-    auto [code, length] = next_code_point(text, at);
+    auto [code, length] = platform::runtime::utf8_sequence_at(text, at);
     if (length == 0) {
       out += hex_escape(static_cast<unsigned char>(text[at]));
       ++at;
@@ -89,46 +74,6 @@ std::string shortened(std::string_view text, size_t bytes) {
   size_t cut = bytes > 3 ? bytes - 3 : 0;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   return std::string(text.substr(0, cut)) + "...";
-}
-
-std::string markup_text(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t at = 0; at < text.size();) {
-    auto [code, length] = next_code_point(text, at);
-    if (length == 0) {
-      out += "\xEF\xBF\xBD";  // U+FFFD
-      ++at;
-      continue;
-    }
-    bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
-                   (code >= 0xE000 && code <= 0xFFFD) || code >= 0x10000;
-    switch (code) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        if (allowed) {
-          out.append(text.substr(at, length));
-        } else {
-          out += hex_escape(code);
-        }
-    }
-    at += length;
-  }
-  return out;
 }
 
 std::string check_table(const std::vector<CheckedWindow>& windows, const std::string& source) {

@@ -27,8 +27,4 @@ std::string printable_text(std::string_view text);
 // At most `bytes` bytes of a text, cut at a character boundary, with "..." when cut.
 std::string shortened(std::string_view text, size_t bytes);
 
-// A text made safe inside XML 1.0 or HTML character data or a quoted attribute: markup characters
-// escaped, characters XML cannot carry at all written as \xNN, invalid UTF-8 bytes as U+FFFD.
-std::string markup_text(std::string_view text);
-
 }  // namespace lumara::cli

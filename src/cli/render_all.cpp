@@ -13,11 +13,13 @@
 #include "host/catalog/window_pictures.h"
 #include "host/headless/headless_host.h"
 #include "host/web/snapshot_page.h"
+#include "platform/runtime/markup_text.h"
 
 namespace lumara::cli {
 
 namespace fs = std::filesystem;
 namespace hc = ::host::catalog;
+using platform::runtime::markup_text;
 
 namespace {
 

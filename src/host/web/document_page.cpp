@@ -1,6 +1,7 @@
 #include "host/web/document_page.h"
 
 #include "host/web/crypto_primitives.h"
+#include "platform/runtime/markup_text.h"
 
 namespace host::web {
 
@@ -16,10 +17,10 @@ std::string fill(std::string_view text, std::string_view base, std::string_view 
     if (at == std::string_view::npos) break;
     text.remove_prefix(at);
     if (text.substr(0, 8) == "{{base}}") {
-      out += escape_html_attribute(base);
+      out += platform::runtime::markup_text(base);
       text.remove_prefix(8);
     } else if (text.substr(0, 14) == "{{page_token}}") {
-      out += escape_html_attribute(token);
+      out += platform::runtime::markup_text(token);
       text.remove_prefix(14);
     } else {
       out += "{{";
@@ -30,33 +31,6 @@ std::string fill(std::string_view text, std::string_view base, std::string_view 
 }
 
 }  // namespace
-
-std::string escape_html_attribute(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::string script_hash_source(std::string_view script) {
   return "'sha256-" + base64(sha256(script)) + "'";

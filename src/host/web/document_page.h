@@ -1,7 +1,7 @@
 #pragma once
 // The document page: web/index.html rendered as a template. {{base}} (the base path of the
 // client's URLs) and {{page_token}} (what binds the page's WebSocket to this page) are
-// written HTML-attribute-escaped.
+// written escaped for an attribute (platform/runtime/markup_text.h).
 
 #include <string>
 #include <string_view>
@@ -18,9 +18,6 @@ struct DocumentPage {
 
 DocumentPage render_document_page(std::string_view template_html, std::string_view base,
                                   std::string_view page_token);
-
-// & < > " ' as character references.
-std::string escape_html_attribute(std::string_view text);
 
 // "'sha256-<base64>'" of a script's text, as a Content-Security-Policy source.
 std::string script_hash_source(std::string_view script);

@@ -7,6 +7,7 @@
 #include "host/web/document_page.h"
 #include "host/web/security_headers.h"
 #include "host/web/static_files.h"
+#include "platform/runtime/markup_text.h"
 
 namespace host::web {
 
@@ -31,7 +32,7 @@ HttpResponse html_response(const HttpRequest& request, std::string html,
 }
 
 HttpResponse help_page(const ServerState& state, const HttpRequest& request) {
-  std::string base = escape_html_attribute(state.base);
+  std::string base = platform::runtime::markup_text(state.base);
   std::string html =
       "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>Lumara</title>\n<link rel=\"icon\" href=\"data:,\">\n"

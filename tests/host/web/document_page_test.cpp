@@ -18,7 +18,6 @@ TEST(DocumentPageTest, PlaceholdersAreFilledEscaped) {
             R"(<meta name="lumara-page-token" content="{{base}}tok&amp;en">)"
             R"(<link href="/a&quot;&gt;&lt;script&gt;x&lt;/script&gt;/styles.css">)");
   EXPECT_TRUE(page.script_hashes.empty());
-  EXPECT_EQ(escape_html_attribute("'&"), "&#39;&amp;");
 }
 
 TEST(DocumentPageTest, TheClientsPageHasItsTokenAndOnlyItsImportMapInline) {
