@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { steppedIndex } from "../../web/list_keys.js";
-import { control, launchBrowser, openPage, waitForDrawnWindow } from "./support/browser.mjs";
+import { control, launchBrowser, withWindow } from "./support/browser.mjs";
 import { startServer } from "./support/lumara_server.mjs";
 
 const TABBED = "/form?p=10|1|demo||oracle|demo|";
@@ -41,9 +41,7 @@ function selectedTab(page) {
 }
 
 test("the tab strip takes the arrows, Home and End", async () => {
-  const page = await openPage(browser, server.origin + TABBED);
-  try {
-    await waitForDrawnWindow(page);
+  await withWindow(browser, server.origin + TABBED, async (page) => {
     const tabs = control(page, "SSTab1(0)").locator('[role="tab"]');
     const last = String((await tabs.count()) - 1);
     await tabs.nth(0).focus();
@@ -54,15 +52,11 @@ test("the tab strip takes the arrows, Home and End", async () => {
       assert.equal(await selectedTab(page), want, key);
       assert.equal(await page.evaluate(() => document.activeElement.dataset.tab), want, `focus follows ${key}`);
     }
-  } finally {
-    await page.close();
-  }
+  });
 });
 
 test("Alt+Down opens a combo box's list, Escape and Alt+Up close it", async () => {
-  const page = await openPage(browser, server.origin + TABBED);
-  try {
-    await waitForDrawnWindow(page);
+  await withWindow(browser, server.origin + TABBED, async (page) => {
     const input = control(page, "Combo1(1)").locator("input");
     const popup = control(page, "Combo1(1)").locator('[role="listbox"]');
     await input.focus();
@@ -74,7 +68,5 @@ test("Alt+Down opens a combo box's list, Escape and Alt+Up close it", async () =
     }
     assert.equal(await input.getAttribute("aria-controls"), await popup.getAttribute("id"));
     assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
+  });
 });

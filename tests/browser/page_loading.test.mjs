@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { launchBrowser, openPage, waitForDrawnWindow } from "./support/browser.mjs";
+import { launchBrowser, withWindow } from "./support/browser.mjs";
 import { startServer } from "./support/lumara_server.mjs";
 
 const TABBED = "/form?p=10|1|demo||oracle|demo|";
@@ -24,23 +24,16 @@ after(async () => {
 });
 
 test("the page loads the bundled client by relative URLs, with no inline script", async () => {
-  const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
   const requests = [];
-  const problems = [];
-  page.on("request", (request) => requests.push(new URL(request.url()).pathname));
-  page.on("pageerror", (error) => problems.push(error.message));
-  try {
-    await page.goto(server.origin + TABBED);
-    await waitForDrawnWindow(page);
+  const prepare = (page) => page.on("request", (request) => requests.push(new URL(request.url()).pathname));
+  await withWindow(browser, server.origin + TABBED, { prepare }, async (page) => {
     const html = await (await fetch(server.origin + TABBED)).text();
     assert.doesNotMatch(html, /\{\{/, "every placeholder is filled");
     assert.doesNotMatch(html, /<script(?![^>]*\bsrc=)[^>]*>/, "no inline script (an import map is one)");
     assert.doesNotMatch(html, /<style|\sstyle=/, "no inline style");
     assert.deepEqual(requests.sort(), ["/form", "/main.js", "/styles.css"]);
-    assert.deepEqual(problems, []);
-  } finally {
-    await page.close();
-  }
+    assert.deepEqual(page.problems, []);
+  });
 });
 
 test("a conditional request for a current file is answered 304, a changed tag 200", async () => {
@@ -71,9 +64,7 @@ test("a conditional request for a current file is answered 304, a changed tag 20
 });
 
 test("a focused control of every kind shows a focus ring", async () => {
-  const page = await openPage(browser, server.origin + TABBED);
-  try {
-    await waitForDrawnWindow(page);
+  await withWindow(browser, server.origin + TABBED, async (page) => {
     const kinds = ["TextBox", "ComboBox", "CheckBox", "OptionButton", "CommandButton", "ListBox", "TabControl"];
     const rings = await page.evaluate((classes) => {
       const out = {};
@@ -94,7 +85,5 @@ test("a focused control of every kind shows a focus ring", async () => {
     for (const cls of kinds) {
       assert.ok(rings[cls] && rings[cls] !== "none", `${cls} shows no focus ring: ${JSON.stringify(rings)}`);
     }
-  } finally {
-    await page.close();
-  }
+  });
 });

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { control, launchBrowser, measureBoxes, screenshot, waitForDrawnWindow } from "./support/browser.mjs";
+import { control, launchBrowser, measureBoxes, screenshot, withWindow } from "./support/browser.mjs";
 import { expectedBox, find } from "./support/dump.mjs";
 import { startServer } from "./support/lumara_server.mjs";
 
@@ -39,16 +39,11 @@ function recordSentMessages() {
   };
 }
 
-async function openForm(size, path = TABBED) {
-  const page = await browser.newPage({ viewport: size });
-  page.problems = [];
-  page.on("pageerror", (error) => page.problems.push(error.message));
-  await page.addInitScript(recordSentMessages);
-  // The page's policy allows no string evaluated as script, so the probe is put in beforehand.
-  await page.addInitScript(`window.__placeOfFocus = ${placeOfFocus};`);
-  await page.goto(server.origin + path);
-  await waitForDrawnWindow(page);
-  return page;
+// The tabbed window at a size, recording what it sends; the page's policy allows no string
+// evaluated as script, so the focus probe is put in beforehand.
+function withForm(size, use) {
+  const initScripts = [recordSentMessages, `window.__placeOfFocus = ${placeOfFocus};`];
+  return withWindow(browser, server.origin + TABBED, { size, initScripts }, use);
 }
 
 function scrollEvents(page) {
@@ -123,8 +118,7 @@ async function tabThroughForm(page) {
 }
 
 test("tabbing through the tabbed window at 800 x 600 brings each control into view by the bars", async () => {
-  const page = await openForm({ width: 800, height: 600 });
-  try {
+  await withForm({ width: 800, height: 600 }, async (page) => {
     const { seen, problems } = await tabThroughForm(page);
     assert.deepEqual(problems, []);
     assert.ok(seen.length > 10, `only ${seen.length} focus stops: ${seen}`);
@@ -133,9 +127,7 @@ test("tabbing through the tabbed window at 800 x 600 brings each control into vi
     assert.ok(scrolls.length > 0, "the document saw scroll-bar changes");
     assert.ok(scrolls.every((m) => m.control === "HScroll1" || m.control === "VScroll1"));
     assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
+  });
 });
 
 // The main view's offset in CSS pixels, as drawn.
@@ -144,8 +136,7 @@ function viewOffset(page) {
 }
 
 test("the wheel and shift+wheel move the form by its bars, one change a frame", async () => {
-  const page = await openForm({ width: 500, height: 360 });
-  try {
+  await withForm({ width: 500, height: 360 }, async (page) => {
     await page.mouse.move(200, 150);
     await page.mouse.wheel(0, 120);
     await page.waitForFunction(() => document.querySelector('[data-control="Picture1(0)"]').offsetTop < 0);
@@ -175,9 +166,7 @@ test("the wheel and shift+wheel move the form by its bars, one change a frame", 
     assert.equal(after[0].value, v.value + 200 * 15);
     assert.ok(sent > 0);
     assert.deepEqual(await nonZeroScrollOffsets(page), []);
-  } finally {
-    await page.close();
-  }
+  });
 });
 
 // The bars as drawn against the headless host's arrangement for the same client size.
@@ -196,8 +185,7 @@ async function barsMatch(page, dump) {
 }
 
 test("a resized window gets the bars the arrangement gives for its size, and all of the form stays reachable", async () => {
-  const page = await openForm({ width: 1280, height: 900 });
-  try {
+  await withForm({ width: 1280, height: 900 }, async (page) => {
     for (const size of [{ width: 1280, height: 900 }, { width: 800, height: 600 }, { width: 1600, height: 1200 }]) {
       const label = `${size.width}x${size.height}`;
       await page.setViewportSize(size);
@@ -235,7 +223,5 @@ test("a resized window gets the bars the arrangement gives for its size, and all
       await screenshot(page, `scrolling-after-keyboard-${label}`);
     }
     assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
+  });
 });

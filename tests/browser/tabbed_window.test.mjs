@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import {
-  control, launchBrowser, measureBoxes, openPage, screenshot, waitForDrawnWindow,
+  control, launchBrowser, measureBoxes, screenshot, withWindow,
 } from "./support/browser.mjs";
 import { expectedBox, find, nameOf, shownControls } from "./support/dump.mjs";
 import { startServer } from "./support/lumara_server.mjs";
@@ -65,8 +65,7 @@ const addresses = [
 
 for (const { marker, path } of addresses) {
   test(`opened by "${marker}", the tabbed window draws every control at its box`, async () => {
-    const page = await openPage(browser, server.origin + path);
-    try {
+    await withWindow(browser, server.origin + path, async (page) => {
       const address = server.origin + path;
       const dump = await server.render(address);
       assert.deepEqual(dump.message_boxes, []);
@@ -94,16 +93,12 @@ for (const { marker, path } of addresses) {
       assert.equal(topmost.pageCorner, "Picture2(0)");
       await screenshot(page, `tabbed-window-${marker === "?p=" ? "query" : "escaped"}`);
       assert.deepEqual(page.problems, []);
-    } finally {
-      await page.close();
-    }
+    });
   });
 }
 
 test("clicking the second tab draws that tab's window in the page container", async () => {
-  const page = await openPage(browser, `${server.origin}/form?p=${TABBED}`);
-  try {
-    await waitForDrawnWindow(page);
+  await withWindow(browser, `${server.origin}/form?p=${TABBED}`, async (page) => {
     const address = await page.evaluate(() => location.href);
     const first = await server.render(address);
     await waitForControls(page, first);
@@ -127,9 +122,7 @@ test("clicking the second tab draws that tab's window in the page container", as
       "the page shows another window than the first tab's");
     await screenshot(page, "tabbed-window-second-tab");
     assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
+  });
 });
 
 test("each further tab draws its page at the document's boxes, and none shows a box", async () => {
@@ -157,9 +150,7 @@ test("each further tab draws its page at the document's boxes, and none shows a 
 });
 
 test("the vertical scroll bar moves the main view and what lies in it", async () => {
-  const page = await openPage(browser, `${server.origin}/form?p=${TABBED}`);
-  try {
-    await waitForDrawnWindow(page);
+  await withWindow(browser, `${server.origin}/form?p=${TABBED}`, async (page) => {
     const address = await page.evaluate(() => location.href);
     const dump = await server.render(address);
     await waitForControls(page, dump);
@@ -190,14 +181,11 @@ test("the vertical scroll bar moves the main view and what lies in it", async ()
     assert.ok(await view.isVisible());
     await screenshot(page, "tabbed-window-scrolled");
     assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
+  });
 });
 
 test("every control has an ARIA role, and Tab moves through the fields in their order", async () => {
-  const page = await openPage(browser, `${server.origin}/form?p=${TABBED}`);
-  try {
+  await withWindow(browser, `${server.origin}/form?p=${TABBED}`, async (page) => {
     const dump = await server.render(`${server.origin}/form?p=${TABBED}`);
     await waitForControls(page, dump);
     const missing = await page.evaluate(() => {
@@ -216,7 +204,5 @@ test("every control has an ARIA role, and Tab moves through the fields in their 
       order.push(await page.evaluate(() => document.activeElement.closest("[data-control]")?.dataset.control));
     }
     assert.deepEqual(order, ["Text1(2)", "Text1(3)", "Option1(1)"]);
-  } finally {
-    await page.close();
-  }
+  });
 });

@@ -18,9 +18,13 @@ export async function launchBrowser() {
   });
 }
 
-// A page of 800 x 600 CSS pixels: 12000 x 9000 twips, the headless host's default client.
-export async function openPage(browser, url) {
-  const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+// The headless host's default client: 12000 x 9000 twips.
+export const DEFAULT_SIZE = { width: 800, height: 600 };
+
+// A page of the given size in CSS pixels that records its script errors and native dialogs in
+// page.problems. prepare(page), when given, runs before the navigation (listeners, init scripts).
+export async function openPage(browser, url, { size = DEFAULT_SIZE, prepare } = {}) {
+  const page = await browser.newPage({ viewport: size });
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   page.on("dialog", (dialog) => {
@@ -28,8 +32,39 @@ export async function openPage(browser, url) {
     dialog.dismiss();
   });
   page.problems = problems;
+  await prepare?.(page);
   await page.goto(url);
   return page;
+}
+
+// A document window opened at url in a page of the given size (options as openPage's, and
+// initScripts: scripts put in before the page's own), once its main view is drawn.
+export async function openWindow(browser, url, { initScripts = [], ...options } = {}) {
+  const page = await openPage(browser, url, {
+    ...options,
+    prepare: async (p) => {
+      for (const script of initScripts) await p.addInitScript(script);
+      await options.prepare?.(p);
+    },
+  });
+  try {
+    await waitForDrawnWindow(page);
+  } catch (error) {
+    await page.close();
+    throw error;
+  }
+  return page;
+}
+
+// Runs use(page) on a window opened as openWindow does; the page is closed afterwards.
+export async function withWindow(browser, url, options, use) {
+  if (typeof options === "function") [options, use] = [{}, options];
+  const page = await openWindow(browser, url, options);
+  try {
+    return await use(page);
+  } finally {
+    await page.close();
+  }
 }
 
 export async function screenshot(page, name) {
