@@ -25,13 +25,49 @@ function rowsOverlap(a, b) {
     (a.top === a.bottom && a.top >= b.top && a.top <= b.bottom);
 }
 
-// The label that names input among the container's labels and inputs; null when none does.
-export function labelFor(input, labels, inputs) {
-  const at = box(input);
-  const between = (region) => inputs.some((other) => other !== input && overlaps(box(other), region));
+// Boxes of one kind of control, found by the rows they span: each lies in every band of
+// BAND_TWIPS rows it touches, so a look-up visits only the controls near the rows asked for.
+const BAND_TWIPS = 1200;
+
+export class Boxes {
+  constructor(controls) {
+    this.items = controls.map((control, order) => ({ control, order, box: box(control) }));
+    this.bands = new Map();
+    for (const item of this.items) {
+      for (let band = bandOf(item.box.top); band <= bandOf(item.box.bottom); band++) {
+        let items = this.bands.get(band);
+        if (!items) this.bands.set(band, (items = []));
+        items.push(item);
+      }
+    }
+  }
+
+  // Every box that may touch the rows from top to bottom (and some that do not), in the order
+  // the controls were given.
+  near(top, bottom) {
+    const first = bandOf(top), last = bandOf(bottom);
+    if (first === last) return this.bands.get(first) ?? [];
+    const found = new Set();
+    for (let band = first; band <= last; band++) {
+      for (const item of this.bands.get(band) ?? []) found.add(item);
+    }
+    return [...found].sort((a, b) => a.order - b.order);
+  }
+}
+
+function bandOf(twips) {
+  return Math.floor(twips / BAND_TWIPS);
+}
+
+// The label that names input among the container's labels and inputs (arrays, or Boxes of
+// them); null when none does.
+export function labelFor(input, labelControls, inputControls, at = box(input)) {
+  const labels = labelControls instanceof Boxes ? labelControls : new Boxes(labelControls);
+  const inputs = inputControls instanceof Boxes ? inputControls : new Boxes(inputControls);
+  const between = (region) => inputs.near(region.top, region.bottom)
+    .some((other) => other.control !== input && overlaps(other.box, region));
   let best = null;
-  for (const label of labels) {
-    const l = box(label);
+  for (const { control: label, box: l } of labels.near(at.top, at.bottom)) {
     if (l.right > at.left + TOLERANCE || !rowsOverlap(l, at)) continue;
     const gap = at.left - l.right;
     if (best && gap >= best.gap) continue;
@@ -40,8 +76,7 @@ export function labelFor(input, labels, inputs) {
   }
   if (best) return best.label;
   const reach = 2 * Math.max(at.bottom - at.top, 255);
-  for (const label of labels) {
-    const l = box(label);
+  for (const { control: label, box: l } of labels.near(at.top - reach, at.top + TOLERANCE)) {
     if (l.bottom > at.top + TOLERANCE || at.top - l.bottom > reach) continue;
     if (l.left < at.left - TOLERANCE || l.left >= at.right) continue;
     const gap = at.top - l.bottom;
@@ -72,11 +107,14 @@ function captionOf(control) {
 export class AccessibleNames {
   constructor(view) {
     this.view = view;
-    view.afterDraw.push((drawn) => this.drawn(drawn));
+    this.containers = new Set();  // containers whose inputs are to be named again
+    view.afterDraw.push((drawn, settled) => this.drawn(drawn, settled));
   }
 
-  drawn(controls) {
-    const containers = new Set();
+  // Names the inputs of the containers a round of drawing touched, once the view has drawn
+  // everything it held back (a window drawn in slices is named once, at its end).
+  drawn(controls, settled = true) {
+    const containers = this.containers;
     for (const control of controls) {
       if (control.fieldName === undefined && String(control.props.Text ?? "") !== "") {
         control.fieldName = String(control.props.Text);
@@ -85,19 +123,24 @@ export class AccessibleNames {
         containers.add(control.container);
       }
     }
-    for (const container of containers) this.nameIn(container);
-  }
-
-  nameIn(container) {
-    const labels = [];
-    const inputs = [];
+    if (containers.size === 0 || !settled) return;
+    this.containers = new Set();
+    // One pass over the document for every container the drawing touched.
+    const within = new Map([...containers].map((container) => [container, { labels: [], inputs: [] }]));
     for (const control of this.view.controls.values()) {
-      if (control.container !== container || !control.element || !control.props.Visible) continue;
-      if (control.cls === "Label" && captionOf(control) !== "") labels.push(control);
-      else if (NAMED_BY_LABEL.has(control.cls)) inputs.push(control);
+      const lists = within.get(control.container);
+      if (!lists || !control.element || !control.props.Visible) continue;
+      if (control.cls === "Label" && captionOf(control) !== "") lists.labels.push(control);
+      else if (NAMED_BY_LABEL.has(control.cls)) lists.inputs.push(control);
       else if (CAPTIONED.has(control.cls)) this.nameCaptioned(control);
     }
-    for (const input of inputs) this.name(input, labelFor(input, labels, inputs));
+    for (const { labels, inputs } of within.values()) {
+      const labelBoxes = new Boxes(labels);
+      const inputBoxes = new Boxes(inputs);
+      for (const item of inputBoxes.items) {
+        this.name(item.control, labelFor(item.control, labelBoxes, inputBoxes, item.box));
+      }
+    }
   }
 
   name(input, label) {

@@ -63,7 +63,8 @@ function readCreate(record) {
   const props = {};
   (LAYOUTS[cls] ?? LAYOUTS.Label).forEach(([prop, fresh, read], i) => {
     const value = record[6 + i];
-    props[prop] = value === undefined ? structuredClone(fresh) : read(value);
+    // A new control's own copy of a list default; the other defaults are plain values.
+    props[prop] = value !== undefined ? read(value) : Array.isArray(fresh) ? fresh.slice() : fresh;
   });
   return { op: "create", id, name, index: index < 0 ? null : index, cls, container: container(box), props };
 }

@@ -151,9 +151,10 @@ export class Connection {
         this.resumed(message);
         break;
       case "batch":
+        // Acknowledged first, so that the server sends the next batch while this one is read.
+        this.socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
         this.view.applyBatch(readChanges(message.changes));
         if (Number.isInteger(message.batch)) this.lastBatch = message.batch;
-        this.socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
         break;
       case "message_box":
         this.view.flush();

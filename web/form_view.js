@@ -2,7 +2,10 @@
 // placed at its twips converted to CSS pixels inside its container's element.
 //
 // A batch updates the copy at once; the elements follow at the next animation frame, so that
-// batches arriving within one frame cost one round of drawing and one layout.
+// batches arriving within one frame cost one round of drawing and one layout. A new control
+// that lies out of sight is made after that frame is on screen, in short slices between which
+// the page takes the next batches, so what lies in the window shows first. Drawing reads no
+// layout: where a control lies comes from its own and its containers' properties.
 
 import { drawingFor } from "lumara/controls/index.js";
 import { pixelsX, pixelsY, placeBox } from "lumara/geometry.js";
@@ -15,6 +18,14 @@ export function displayName(control) {
 
 // Z-indexes start high so that controls sent behind their siblings stay positive.
 const kStackBase = 100000;
+// How long one slice of out-of-sight drawing may take before the page takes its next task.
+const kSliceMs = 12;
+// A drawing of at least kBigDraw controls waits while batches keep coming (the last one less
+// than kBurstGapMs ago), for at most kBurstWaitMs, so that a window sent in several batches is
+// drawn in one frame rather than a frame for each.
+const kBigDraw = 200;
+const kBurstGapMs = 12;
+const kBurstWaitMs = 100;
 
 export class FormView {
   // root: the element standing for the document; onEvent(control, kind, payload) is called
@@ -25,16 +36,22 @@ export class FormView {
     this.twipsPerPixelX = 15;
     this.twipsPerPixelY = 15;
     this.controls = new Map();
+    this.byName = new Map();  // display name -> control
     this.dirty = new Map();
     // New controls hidden or outside the window, made once the frame showing the rest is on
     // screen; a placeholder keeps each one's place among its siblings.
     this.later = new Map();
-    this.laterTimer = null;
+    this.laterTask = null;
+    // Controls drawn out of sight, put into their containers together once none is left.
+    this.unattached = [];
+    this.lastBatchAt = 0;
+    this.waitingSince = null;
     this.frame = null;
     // Per container: the z-index of its front-most and back-most child, so that a control
     // brought to the front or sent behind takes one step past them.
     this.stackEnds = new Map();
-    // Called after each round of drawing, with the controls it drew.
+    // Called after each round of drawing, with the controls it drew and whether nothing is
+    // held back for later.
     this.afterDraw = [];
   }
 
@@ -46,12 +63,24 @@ export class FormView {
   // Applies one batch of changes; every control it touched is drawn once, at the next frame.
   applyBatch(changes) {
     for (const change of changes) this.apply(change);
-    if (this.frame === null && this.dirty.size > 0) {
-      this.frame = requestAnimationFrame(() => {
-        this.frame = null;
-        this.drawDirty();
-      });
-    }
+    this.lastBatchAt = performance.now();
+    this.requestFrame();
+  }
+
+  requestFrame() {
+    if (this.frame !== null || this.dirty.size === 0) return;
+    this.frame = requestAnimationFrame(() => {
+      this.frame = null;
+      if (this.waitForMore()) this.requestFrame();
+      else this.drawDirty();
+    });
+  }
+
+  waitForMore() {
+    const now = performance.now();
+    if (this.dirty.size < kBigDraw) return false;
+    this.waitingSince ??= now;
+    return now - this.lastBatchAt < kBurstGapMs && now - this.waitingSince < kBurstWaitMs;
   }
 
   // Draws what is pending now (before a message box, a script's result, a snapshot).
@@ -59,16 +88,22 @@ export class FormView {
     if (this.frame !== null) cancelAnimationFrame(this.frame);
     this.frame = null;
     this.drawDirty(false);
-    this.drawLater();
+    this.drawLater(Infinity);
   }
 
   // Forgets every control and takes its element away (the whole tree is drawn again next).
   clear() {
     if (this.frame !== null) cancelAnimationFrame(this.frame);
     this.frame = null;
-    for (const control of this.controls.values()) control.element?.remove();
+    for (const control of this.controls.values()) {
+      control.element?.remove();
+      control.placeholder?.remove();
+    }
     this.controls.clear();
+    this.byName.clear();
     this.dirty.clear();
+    this.later.clear();
+    this.unattached = [];
     this.stackEnds.clear();
   }
 
@@ -93,6 +128,7 @@ export class FormView {
       drawing: drawingFor(cls), element: null, placed: false, z: "", view: this,
     };
     this.controls.set(id, control);
+    if (!this.byName.has(displayName(control))) this.byName.set(displayName(control), control);
     this.moveInStack(control.container, id, 0);  // a new control lies in front
     this.markDirty(control, null);
   }
@@ -153,6 +189,16 @@ export class FormView {
     control.element?.remove();
     control.placeholder?.remove();
     this.controls.delete(id);
+    const name = displayName(control);
+    if (this.byName.get(name) === control) {
+      this.byName.delete(name);
+      for (const other of this.controls.values()) {
+        if (displayName(other) === name) {
+          this.byName.set(name, other);
+          break;
+        }
+      }
+    }
     this.dirty.delete(id);
     this.later.delete(id);
   }
@@ -166,8 +212,15 @@ export class FormView {
   }
 
   findByName(name) {
-    for (const control of this.controls.values()) if (displayName(control) === name) return control;
-    return null;
+    return this.byName.get(name) ?? null;
+  }
+
+  // The client area of a container in CSS pixels, from its properties (the document's: the
+  // page's client area).
+  clientSizeOf(containerId) {
+    const container = containerId === null ? undefined : this.controls.get(containerId);
+    if (!container) return this.viewport ?? { width: window.innerWidth, height: window.innerHeight };
+    return { width: pixelsX(container, container.props.Width), height: pixelsY(container, container.props.Height) };
   }
 
   markDirty(control, prop) {
@@ -188,6 +241,8 @@ export class FormView {
   // in a task queued from this frame, so after the frame is on screen.
   drawDirty(deferring = true) {
     const drawn = [];
+    this.waitingSince = null;
+    this.viewport = { width: window.innerWidth, height: window.innerHeight };
     for (const [id, changed] of this.dirty) {
       const control = this.controls.get(id);
       if (!control) continue;
@@ -199,28 +254,48 @@ export class FormView {
       drawn.push(control);
     }
     this.dirty.clear();
-    if (this.later.size > 0 && this.laterTimer === null) {
-      this.laterTimer = setTimeout(() => this.drawLater(), 0);
-    }
-    if (drawn.length > 0) for (const listener of this.afterDraw) listener(drawn);
+    this.viewport = null;
+    if (this.later.size > 0) this.scheduleLater();
+    if (drawn.length > 0) for (const listener of this.afterDraw) listener(drawn, this.later.size === 0);
   }
 
-  drawLater() {
-    if (this.laterTimer !== null) clearTimeout(this.laterTimer);
-    this.laterTimer = null;
-    const waiting = [...this.later];
-    this.later.clear();
+  // The next slice of out-of-sight drawing, as a task of its own (a message to the page
+  // itself: unlike a nested timer it is not held back).
+  scheduleLater() {
+    if (this.laterTask !== null) return;
+    if (!this.laterChannel) {
+      this.laterChannel = new MessageChannel();
+      this.laterChannel.port1.onmessage = () => {
+        if (this.laterTask === null) return;
+        this.laterTask = null;
+        this.drawLater(kSliceMs);
+      };
+    }
+    this.laterTask = true;
+    this.laterChannel.port2.postMessage(null);
+  }
+
+  // Draws the controls held back, for at most budgetMs; the rest wait for the next slice.
+  drawLater(budgetMs) {
+    this.laterTask = null;
+    const started = performance.now();
     const drawn = [];
-    for (const [id, changed] of waiting) {
+    for (const [id, changed] of this.later) {
+      this.later.delete(id);
       const control = this.controls.get(id);
       if (!control) continue;
-      this.draw(control, changed);
+      this.draw(control, changed, this.unattached);
       drawn.push(control);
+      if (drawn.length % 32 === 0 && performance.now() - started > budgetMs) break;
     }
-    if (drawn.length > 0) for (const listener of this.afterDraw) listener(drawn);
+    if (this.later.size > 0) this.scheduleLater();
+    else this.attachDrawn();
+    if (drawn.length > 0) for (const listener of this.afterDraw) listener(drawn, this.later.size === 0);
   }
 
-  draw(control, changed) {
+  // Draws the control's element, then puts it in its container (or, given a list, leaves it on
+  // it to be put in later), so that its content and style are set before it joins the document.
+  draw(control, changed, putLater = null) {
     const pending = this.later.get(control.id);
     if (pending) {
       for (const prop of pending) changed.add(prop);
@@ -230,19 +305,31 @@ export class FormView {
       this.build(control);
       changed.add(null);
     }
-    if (!control.placed) {
-      const parent = this.containerElement(control.container);
-      if (control.placeholder?.parentNode === parent) {
-        control.placeholder.replaceWith(control.element);
-      } else {
-        parent.appendChild(control.element);
-      }
-      control.placeholder?.remove();
-      control.placeholder = null;
-      control.placed = true;
-    }
     control.drawing.update(control, changed);
     (control.drawing.place ?? placeBox)(control);
+    if (control.placed) return;
+    if (putLater) putLater.push(control);
+    else this.attach(control);
+  }
+
+  attach(control) {
+    const parent = this.containerElement(control.container);
+    if (control.placeholder?.parentNode === parent) {
+      control.placeholder.replaceWith(control.element);
+    } else {
+      parent.appendChild(control.element);
+    }
+    control.placeholder?.remove();
+    control.placeholder = null;
+    control.placed = true;
+  }
+
+  attachDrawn() {
+    const waiting = this.unattached;
+    this.unattached = [];
+    for (const control of waiting) {
+      if (!control.placed && this.controls.get(control.id) === control) this.attach(control);
+    }
   }
 
   holdPlace(control, changed) {
@@ -275,7 +362,8 @@ export class FormView {
     const line = control.cls === "Line";
     const width = pixelsX(control, line ? Math.abs(p.X2 - p.X1) : p.Width);
     const height = pixelsY(control, line ? Math.abs(p.Y2 - p.Y1) : p.Height);
-    return left < window.innerWidth && top < window.innerHeight && left + width >= 0 && top + height >= 0;
+    const { width: clientWidth, height: clientHeight } = this.clientSizeOf(null);
+    return left < clientWidth && top < clientHeight && left + width >= 0 && top + height >= 0;
   }
 
   actions(control) {

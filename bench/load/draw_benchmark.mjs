@@ -12,50 +12,41 @@
 import { chromium } from "playwright-core";
 
 import { startServer } from "../../tests/browser/support/lumara_server.mjs";
+import { BIG_WINDOW_PATH, CONTROLS, repositorySql } from "./big_window.mjs";
 
-const CONTROLS = 2000;
 const RUNS = Number(process.argv[2] ?? 5);
-const WINDOW_OBJID = 268436900;
 
-// Fifty rows of forty controls each, every kind of the mix in every row (the window stays
-// within the 16-bit twips the document computes in).
-function repositorySql() {
-  const kinds = [0, 3, 4, 6, 7, 9, 19, 14, 0, 3];
-  const rows = [];
-  for (let i = 0; i < CONTROLS; i++) {
-    const row = Math.floor(i / 40), column = i % 40;
-    const kind = kinds[i % kinds.length];
-    const top = 4 + row * 22, left = 4 + column * 50;
-    const height = kind === 19 ? 1 : 20;
-    rows.push(`(${WINDOW_OBJID}, ${kind}, ${top}, ${top + height}, ${left}, ${left + 46}, ` +
-      `'Item ${i}', 'field_${i}', '', 0, ${900000 + i})`);
-  }
-  return [
-    `insert into table_window_db values (900, ${WINDOW_OBJID}, 0, ${8 + 50 * 22}, 0, ${8 + 40 * 50}, 'Big', 'std');`,
-    "insert into table_control_db (control2window_db, type, top_c, bottom_c, left_c, right_c, " +
-      `title, name, vlink_name, intval4, objid) values ${rows.join(",\n")};`,
-  ].join("\n");
-}
-
-// Installed before the page's own scripts: stamps when the first batch arrives, then after
-// every frame until the page is told to stop, how many controls are drawn and how many of them
-// lie in the window.
+// Installed before the page's own scripts: stamps when the first batch arrives, when each
+// element joins the document, and every frame until the page is told to stop: when its frame
+// callbacks start (what joined before is in that frame) and when it is done (a task queued
+// from the frame callback, so after the frame's layout), with how many controls are drawn.
 function timingProbe() {
   const timing = { firstBatch: null, frames: [], batches: 0, stop: false };
   window.__drawTiming = timing;
-  const inWindow = () => {
-    let n = 0;
+  const joined = new WeakMap();
+  new MutationObserver((records) => {
+    const t = performance.now();
+    for (const record of records) for (const node of record.addedNodes) joined.set(node, t);
+  }).observe(document, { childList: true, subtree: true });
+  // The controls that lie in the window now, and when the last of them came on screen (an
+  // element is there once it and every element holding it have joined).
+  window.__inWindow = () => {
+    let count = 0, last = 0;
     for (const e of document.querySelectorAll("[data-control]")) {
       const r = e.getBoundingClientRect();
-      if (r.width > 0 && r.height > 0 && r.left < innerWidth && r.top < innerHeight && r.right > 0 && r.bottom > 0) n++;
+      if (!(r.width > 0 && r.height > 0 && r.left < innerWidth && r.top < innerHeight && r.right > 0 && r.bottom > 0)) continue;
+      count++;
+      for (let at = e; at; at = at.parentNode) last = Math.max(last, joined.get(at) ?? 0);
     }
-    return n;
+    return { count, last };
   };
-  window.__inWindow = inWindow;
-  const watch = () => requestAnimationFrame(() => setTimeout(() => {
-    timing.frames.push({ t: performance.now(), drawn: document.querySelectorAll("[data-control]").length });
-    if (!timing.stop) watch();
-  }, 0));
+  const watch = () => requestAnimationFrame(() => {
+    const started = performance.now();
+    setTimeout(() => {
+      timing.frames.push({ started, t: performance.now(), drawn: document.querySelectorAll("[data-control]").length });
+      if (!timing.stop) watch();
+    }, 0);
+  });
   const Native = window.WebSocket;
   window.WebSocket = class extends Native {
     constructor(...args) {
@@ -89,7 +80,7 @@ try {
   for (let run = 0; run < RUNS; run++) {
     const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
     await page.addInitScript(timingProbe);
-    await page.goto(`${server.origin}/form?p=900|0|demo||oracle|demo|`);
+    await page.goto(server.origin + BIG_WINDOW_PATH);
     await page.waitForFunction((n) => document.querySelectorAll("[data-control]").length >= n,
       CONTROLS, { timeout: 60000 });
     // Every control is drawn; one more frame shows what was drawn last.
@@ -98,10 +89,9 @@ try {
       const total = document.querySelectorAll("[data-control]").length;
       await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
       t.stop = true;
-      const inWindow = window.__inWindow();
-      // The first frame after which at least as many controls were drawn as lie in the window:
-      // the client draws those first.
-      const firstView = t.frames.find((f) => f.drawn >= inWindow);
+      const { count: inWindow, last } = window.__inWindow();
+      // The first frame that holds every control lying in the window.
+      const firstView = t.frames.find((f) => f.started > last);
       const whole = t.frames.find((f) => f.drawn >= total);
       return {
         firstViewMs: firstView.t - t.firstBatch, wholeMs: whole.t - t.firstBatch, batches: t.batches,

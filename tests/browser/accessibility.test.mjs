@@ -7,6 +7,7 @@ import { readFile } from "node:fs/promises";
 import { createRequire } from "node:module";
 import { after, before, test } from "node:test";
 
+import { labelFor } from "../../web/accessible_names.js";
 import { control, launchBrowser, openPage, waitForDrawnWindow, waitForMessageBox } from "./support/browser.mjs";
 import { startServer } from "./support/lumara_server.mjs";
 
@@ -82,6 +83,26 @@ for (const window of [1, 10, 20, 30]) {
     }
   });
 }
+
+// Stored boxes in twips: [left, top, width, height]. The rows 1200 twips apart are where the
+// look-up's bands meet, so each case has boxes on both sides of one.
+const at = (name, left, top, width, height) => ({ name, props: { Left: left, Top: top, Width: width, Height: height } });
+
+test("an input is named by the nearest label to its left on its rows, else the nearest above it", () => {
+  const input = at("input", 1500, 1150, 1500, 255);
+  const cases = [
+    ["left on the same rows, across a band edge", [at("left", 200, 1250, 1200, 150)], [], "left"],
+    ["the nearer of two to the left", [at("far", 0, 1150, 600, 255), at("near", 700, 1150, 700, 255)], [], "near"],
+    ["equal gaps: the first given, from either band", [at("first", 300, 1250, 1200, 150), at("second", 300, 1000, 1200, 190)], [], "first"],
+    ["above, in the band before", [at("above", 1500, 800, 1200, 255)], [], "above"],
+    ["an input between hides the label to the left", [at("left", 200, 1150, 600, 255)], [at("between", 900, 1150, 500, 255)], null],
+    ["too far above", [at("above", 1500, 100, 1200, 255)], [], null],
+    ["above but right of the input", [at("above", 3100, 800, 1200, 255)], [], null],
+  ];
+  for (const [what, labels, others, want] of cases) {
+    assert.equal(labelFor(input, labels, [input, ...others])?.name ?? null, want, what);
+  }
+});
 
 test("a message box has no critical or serious accessibility violation", async (t) => {
   const page = await openPage(browser, `${server.origin}/form?p=999|0|demo||oracle|demo|`);

@@ -68,9 +68,11 @@ export function createScrollBar(control, actions, vertical) {
     thumb.setPointerCapture(event.pointerId);
     const start = vertical ? event.clientY : event.clientX;
     const startValue = current();
+    // How far the thumb can travel, as laid out now (read once, at the start of the drag).
+    const travel = Math.max(1, vertical
+      ? track.clientHeight - thumb.offsetHeight : track.clientWidth - thumb.offsetWidth);
     const onMove = (moveEvent) => {
       const { max } = range(props());
-      const travel = control.travelPx || 1;
       const delta = (vertical ? moveEvent.clientY : moveEvent.clientX) - start;
       move(startValue + (delta / travel) * max);
     };
@@ -97,38 +99,49 @@ export function createScrollBar(control, actions, vertical) {
 }
 
 // A bar lies in sight when it is shown and starts inside its container's client area; the
-// arrangement puts a bar that is not needed just past the edge.
+// arrangement puts a bar that is not needed just past the edge. From the properties alone (no
+// layout is read): the container's client area is its box, the document's the page's client.
 export function inSight(control) {
-  const container = control.element?.parentElement;
-  if (!control.props.Visible || !container) return false;
+  if (!control.props.Visible) return false;
+  const { width, height } = control.view.clientSizeOf(control.container);
   const p = control.props;
   const left = pixelsX(control, p.Left), top = pixelsY(control, p.Top);
-  return left < container.clientWidth && top < container.clientHeight &&
+  return left < width && top < height &&
     left + pixelsX(control, p.Width) > 0 && top + pixelsY(control, p.Height) > 0;
 }
 
+// The thumb is sized and placed in the track by CSS alone, so drawing it reads no layout: its
+// length the track's share that LargeChange is of the range (at least MIN_THUMB_PX), its start
+// the value's share of the travel left beside it.
 function drawThumb(control) {
   const e = control.element;
   const vertical = e.classList.contains("lumara-vertical");
-  const track = e.children[1];
-  const thumb = track.firstChild;
+  const thumb = e.children[1].firstChild;
   const p = control.props;
   const { max } = range(p);
   const value = control.shownValue ?? (Number(p.Value) || 0);
-  const length = vertical ? track.clientHeight : track.clientWidth;
   const span = Math.abs(max);
   const large = Math.max(1, Number(p.LargeChange) || 1);
-  const thumbPx = Math.min(length, Math.max(MIN_THUMB_PX, (length * large) / (span + large)));
-  control.travelPx = Math.max(0, length - thumbPx);
-  const at = span === 0 ? 0 : (value / max) * control.travelPx;
-  thumb.style[vertical ? "top" : "left"] = `${at}px`;
-  thumb.style[vertical ? "height" : "width"] = `${thumbPx}px`;
-  e.setAttribute("aria-valuemin", String(Math.min(0, max)));
-  e.setAttribute("aria-valuemax", String(Math.max(0, max)));
-  e.setAttribute("aria-valuenow", String(value));
-  e.setAttribute("aria-disabled", String(span === 0));
+  const length = `min(100%, max(${MIN_THUMB_PX}px, ${(100 * large) / (span + large)}%))`;
+  const at = span === 0 ? 0 : value / max;
+  const style = vertical
+    ? `top:calc((100% - ${length}) * ${at});height:${length};`
+    : `left:calc((100% - ${length}) * ${at});width:${length};`;
+  if (control.thumbStyle !== style) {
+    thumb.style.cssText = style;
+    control.thumbStyle = style;
+  }
+  setAttribute(e, "aria-valuemin", String(Math.min(0, max)));
+  setAttribute(e, "aria-valuemax", String(Math.max(0, max)));
+  setAttribute(e, "aria-valuenow", String(value));
+  setAttribute(e, "aria-disabled", String(span === 0));
   // A bar out of sight takes no focus and is not announced.
-  e.inert = !inSight(control);
+  const inert = !inSight(control);
+  if (e.inert !== inert) e.inert = inert;
+}
+
+function setAttribute(e, name, value) {
+  if (e.getAttribute(name) !== value) e.setAttribute(name, value);
 }
 
 export function updateScrollBar(control, changed) {
@@ -137,12 +150,5 @@ export function updateScrollBar(control, changed) {
   if (changed.has("Value") && !control.echoes.isEcho(Number(control.props.Value))) {
     control.shownValue = undefined;
   }
-  // The thumb needs the track's laid-out size: draw it at the next frame, once.
-  if (!control.thumbPending) {
-    control.thumbPending = true;
-    requestAnimationFrame(() => {
-      control.thumbPending = false;
-      drawThumb(control);
-    });
-  }
+  drawThumb(control);
 }
