@@ -126,9 +126,7 @@ test("clicking the second tab draws that tab's window in the page container", as
 });
 
 test("each further tab draws its page at the document's boxes, and none shows a box", async () => {
-  const page = await openPage(browser, `${server.origin}/form?p=${TABBED}`);
-  try {
-    await waitForDrawnWindow(page);
+  await withWindow(browser, `${server.origin}/form?p=${TABBED}`, async (page) => {
     const address = await page.evaluate(() => location.href);
     const tabs = control(page, "SSTab1(0)").locator('[role="tab"]');
     for (const tab of [2, 3, 4]) {
@@ -144,9 +142,7 @@ test("each further tab draws its page at the document's boxes, and none shows a 
     }
     await screenshot(page, "tabbed-window-history-tab");
     assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
+  });
 });
 
 test("the vertical scroll bar moves the main view and what lies in it", async () => {
