@@ -7,7 +7,7 @@
 #   bash scripts/bench.sh --quick    # one short round of each, as a smoke run
 #   bash scripts/bench.sh --only NAME[,NAME...]   # only these steps (see the list below)
 #
-# Steps: view_driver, page_load, draw, tab_switch_sqlite, tab_switch_postgres, soak.
+# Steps: view_driver, page_load, memory, draw, tab_switch_sqlite, tab_switch_postgres, soak.
 # Every figure is a ratio within one run or min/median/max over at least five runs; read them as
 # one machine's. Exit status: non-zero when a step failed or overran its time limit.
 set -uo pipefail
@@ -24,6 +24,7 @@ while (($#)); do
   shift
 done
 build="$root/build"
+export build
 export LUMARA_BUILD_DIR="$build"
 failed=()
 
@@ -35,7 +36,12 @@ run_step() {
   step_wanted "$name" || return 0
   printf '\n==== %s (at most %s s)\n' "$name" "$limit"
   local started=$SECONDS
-  timeout --kill-after=10 "$limit" "$@"
+  # A step that is a function of this script runs in a bash of its own (timeout runs commands).
+  if declare -F "$1" >/dev/null; then
+    timeout --kill-after=10 "$limit" bash -c "$(declare -f "$1"); \"\$@\"" "$name" "$@"
+  else
+    timeout --kill-after=10 "$limit" "$@"
+  fi
   local rc=$?
   printf -- '---- %s: %s after %d s\n' "$name" "$([ $rc -eq 0 ] && echo ok || echo "FAILED ($rc)")" \
     $((SECONDS - started))
@@ -47,9 +53,9 @@ view_driver() {
   local runs=$1 ratios=()
   for ((i = 0; i < runs; i++)); do
     local out
-    out=$("$build/bench/view_driver_bench" 2>&1) || { echo "$out"; return 1; }
+    out=$("$build/bin/view_driver_bench" --benchmark_color=false 2>&1) || { echo "$out"; return 1; }
     ((i == 0)) && echo "$out"
-    ratios+=("$(sed -n 's/^view driver \/ bare fetch = //p' <<<"$out")")
+    ratios+=("$(sed -n 's/.*view driver \/ bare fetch = //p' <<<"$out")")
   done
   printf '%s\n' "${ratios[@]}" | sort -g |
     awk '{ v[NR] = $1 } END { printf "view driver / bare fetch over %d runs: min %.2f median %.2f max %.2f\n", NR, v[1], v[int((NR + 1) / 2)], v[NR] }'
@@ -64,14 +70,18 @@ cmake --preset default >/dev/null && cmake --build --preset default -j 3 >/dev/n
 if ((quick)); then
   run_step view_driver 120 view_driver 1
   run_step page_load 120 node bench/load/page_load.mjs 20 3
+  run_step memory 120 node bench/load/memory_per_document.mjs 1 20
   run_step draw 180 node bench/load/draw_benchmark.mjs 1
   run_step tab_switch_sqlite 180 node bench/load/tab_switch.mjs --db sqlite --pages 10,20 \
     --seconds 2 --runs 1 --saturation 5
   run_step tab_switch_postgres 240 scripts/with-postgres.sh node bench/load/tab_switch.mjs \
     --db postgres --pages 10 --seconds 2 --runs 1 --saturation 5
+  run_step soak 120 node bench/soak/soak.mjs --minutes 0.25 --warmup-minutes 0.1 --pages 10 \
+    --build-dir "$build"
 else
   run_step view_driver 300 view_driver 5
   run_step page_load 240 node bench/load/page_load.mjs 200 20
+  run_step memory 600 node bench/load/memory_per_document.mjs 5 50,200,800
   run_step draw 300 node bench/load/draw_benchmark.mjs 5
   # 50, 200 and 1,000 pages switching every 2 s, then saturation; pool off and on.
   run_step tab_switch_sqlite 420 node bench/load/tab_switch.mjs --db sqlite --pages 50,200,1000 \

@@ -23,9 +23,12 @@ export async function makeDemoDatabase(cli, file, env) {
 }
 
 // Copies the rows of the SQLite repository `db` into the test PostgreSQL database. Returns the
-// ODBC string (without the login) and the login the launch string names.
+// ODBC string (without the login) and the login the launch string names. Tables of an earlier
+// copy are dropped first.
 export async function copyDemoToPostgres(db) {
-  let sql = readFileSync(path.join(sourceDir, "schema", "postgresql.sql"), "utf8");
+  // A run may copy them more than once (a server per configuration): each copy starts afresh.
+  let sql = TABLES.map((table) => `drop table if exists ${table};`).join("\n") + "\n" +
+    readFileSync(path.join(sourceDir, "schema", "postgresql.sql"), "utf8");
   for (const table of TABLES) {
     const { stdout } = await run("sqlite3", [db, ".mode insert " + table, `select * from ${table}`],
       { maxBuffer: 64 << 20 });

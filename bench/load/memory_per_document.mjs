@@ -13,9 +13,8 @@ import { execFile } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { promisify } from "node:util";
 
-import WebSocket from "ws";
-
-import { eventually, pageHello, startServer } from "../../tests/browser/support/lumara_server.mjs";
+import { BenchPage } from "./bench_page.mjs";
+import { eventually, startServer } from "../../tests/browser/support/lumara_server.mjs";
 
 const run = promisify(execFile);
 const RUNS = Number(process.argv[2] ?? 5);
@@ -39,40 +38,25 @@ async function heapBytes(server) {
   return Number(totals.at(-1)[1]);
 }
 
-// One page: opens the window and answers its batches; resolves once it is drawn (a call queued
-// behind the start-up returns after all of its batches).
+// One page: opens the window and answers its batches; resolves once it is drawn.
 async function openPage(server) {
-  const hello = await pageHello(server.origin, TABBED);
-  return new Promise((resolve, reject) => {
-    const socket = new WebSocket(`ws://127.0.0.1:${server.port}/ws`, { origin: server.origin });
-    const timer = setTimeout(() => reject(new Error("page did not draw in time")), 60000);
-    socket.on("error", reject);
-    socket.on("open", () => {
-      socket.send(JSON.stringify(hello));
-      socket.send(JSON.stringify({ type: "call", call: 1, method: "ItemCount", args: ["a", "|"] }));
-    });
-    socket.on("message", (data) => {
-      const message = JSON.parse(String(data));
-      if (message.type === "batch") socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
-      if (message.type === "refused") reject(new Error(`refused: ${message.reason}`));
-      if (message.type === "result") {
-        clearTimeout(timer);
-        resolve(socket);
-      }
-    });
-  });
+  const errors = [];
+  const page = new BenchPage(server, TABBED, { stepLimitMs: 60000, onError: (why) => errors.push(why) });
+  await page.open();
+  if (errors.length > 0) throw new Error(errors.join("; "));
+  return page;
 }
 
 async function measure(server, count) {
   const before = { heap: await heapBytes(server), ...(await processFigures(server.pid)) };
-  const sockets = [];
+  const pages = [];
   for (let i = 0; i < count; i += 50) {
-    sockets.push(...await Promise.all(Array.from({ length: Math.min(50, count - i) }, () => openPage(server))));
+    pages.push(...await Promise.all(Array.from({ length: Math.min(50, count - i) }, () => openPage(server))));
   }
   await eventually(async () => (await server.metrics()).lumara_open_documents === count,
     { message: `${count} open documents`, timeoutMs: 30000 });
   const open = { heap: await heapBytes(server), ...(await processFigures(server.pid)) };
-  for (const socket of sockets) socket.close();
+  for (const page of pages) page.close();
   await eventually(async () => (await server.metrics()).lumara_open_documents === 0,
     { message: "every document to close", timeoutMs: 60000 });
   return {

@@ -29,8 +29,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 
-import WebSocket from "ws";
-
+import { BenchPage } from "./bench_page.mjs";
 import { copyDemoToPostgres, makeDemoDatabase } from "./demo_repository.mjs";
 import { serve } from "../soak/serve.mjs";
 import { eventually, readMetrics } from "../../tests/browser/support/lumara_server.mjs";
@@ -104,82 +103,29 @@ function postgresPids() {
   return pids;
 }
 
-// One page speaking the page protocol, answering batches and boxes as the browser does.
+// One page of the load: switches the tabbed window's tab round its tabs.
 class Page {
   constructor(server, address, stats) {
-    this.server = server;
-    this.address = address;
-    this.stats = stats;
-    this.nextCall = 1;
-    this.calls = new Map();
+    this.page = new BenchPage(server, address, {
+      onError: (why) => stats.errors.push(why), expectedBoxes: EXPECTED_BOXES, stepLimitMs: STEP_LIMIT_MS,
+    });
     this.tab = 0;
   }
 
   open() {
-    return new Promise((resolve, reject) => {
-      this.socket = new WebSocket(`ws://127.0.0.1:${this.server.port}/ws`, { origin: this.server.origin });
-      this.socket.on("open", resolve);
-      this.socket.on("error", (error) => {
-        this.stats.errors.push(`socket: ${error.message}`);
-        reject(error);
-      });
-      this.socket.on("close", (code, reason) => {
-        if (this.closing) return;
-        const why = `closed by the server: ${code} ${reason}`;
-        this.stats.errors.push(why);
-        for (const waiting of this.calls.values()) waiting.reject(new Error(why));
-      });
-      this.socket.on("message", (data) => this.receive(data));
-    });
-  }
-
-  receive(data) {
-    const message = JSON.parse(String(data));
-    if (message.type === "welcome") this.doc = message.doc;
-    else if (message.type === "batch") this.send({ type: "ack", batch: message.batch });
-    else if (message.type === "message_box") {
-      if (!EXPECTED_BOXES.has(message.text)) this.stats.errors.push(`message box: ${message.text}`);
-      this.send({ type: "message_box_closed", box: message.box });
-    } else if (message.type === "refused") this.stats.errors.push(`refused: ${message.reason}`);
-    else if (message.type === "result") {
-      const waiting = this.calls.get(message.call);
-      this.calls.delete(message.call);
-      waiting?.resolve(message);
-    }
-  }
-
-  send(message) {
-    if (this.socket.readyState === WebSocket.OPEN) this.socket.send(JSON.stringify(message));
-  }
-
-  // Resolves once everything sent before it has been run and drawn.
-  barrier() {
-    const call = this.nextCall++;
-    const done = new Promise((resolve, reject) => {
-      const timer = setTimeout(() => reject(new Error("step timed out")), STEP_LIMIT_MS);
-      timer.unref();
-      this.calls.set(call, { resolve: (m) => { clearTimeout(timer); resolve(m); }, reject });
-    });
-    this.send({ type: "call", call, method: "ItemCount", args: ["a", "|"] });
-    return done;
-  }
-
-  async draw() {
-    this.send({ type: "hello", address: this.server.origin + this.address, width: 800, height: 600 });
-    await this.barrier();
+    return this.page.open();
   }
 
   // Switches to the next tab; resolves with the milliseconds from `since` to the drawn switch.
   async switchTab(since = performance.now()) {
     this.tab = (this.tab + 1) % TABS.length;
-    this.send({ type: "event", doc: this.doc, kind: "tab", control: "SSTab1(0)", value: TABS[this.tab] });
-    await this.barrier();
+    this.page.event("tab", "SSTab1(0)", TABS[this.tab]);
+    await this.page.barrier();
     return performance.now() - since;
   }
 
   close() {
-    this.closing = true;
-    this.socket?.close();
+    this.page.close();
   }
 }
 
@@ -210,7 +156,7 @@ async function openPages(server, address, pages, count, stats) {
   while (pages.length < count) {
     const page = new Page(server, address, stats);
     pages.push(page);
-    waiting.push(page.open().then(() => page.draw()).catch((e) => stats.errors.push(`open: ${e.message}`)));
+    waiting.push(page.open().catch((e) => stats.errors.push(`open: ${e.message}`)));
     if (waiting.length >= OPENING_AT_ONCE) await waiting.shift();
   }
   await Promise.all(waiting);

@@ -24,13 +24,11 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs, promisify } from "node:util";
 
-import WebSocket from "ws";
-
 import { prepareFaults, runFaultProbes } from "./fault_probes.mjs";
+import { BenchPage } from "../load/bench_page.mjs";
 import { copyDemoToPostgres } from "../load/demo_repository.mjs";
 import { serve } from "./serve.mjs";
-import { eventually, pageHello, readMetrics } from "../../tests/browser/support/lumara_server.mjs";
-import { readChanges } from "../../web/change_reader.js";
+import { eventually, readMetrics } from "../../tests/browser/support/lumara_server.mjs";
 
 const run = promisify(execFile);
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -80,10 +78,12 @@ async function startServer(dir, extraSettings) {
   await run(cli, ["repo", "init-demo", "--out", db], { env });
   const odbc = options.postgres ? await copyDemoRowsToPostgres(db) : `Driver=SQLite3;Database=${db}`;
   const settings = path.join(dir, "lumara.toml");
-  // Dropped pages do not come back in this run: their documents wait a second for them.
+  // Dropped pages do not come back in this run: their documents wait a second for them. Kept
+  // connections close after a second idle, so that a quiet server holds none when its
+  // descriptors and memory are compared (under load they are reused within milliseconds).
   await writeFile(settings, ["[screen]", "dpi = 96", "[web]", "reconnect_grace_seconds = 1",
     `max_documents = ${concurrentPages * 2}`,
-    `max_documents_per_address = ${concurrentPages * 2}`, "[data_sources.demo]",
+    `max_documents_per_address = ${concurrentPages * 2}`, "[data]", "pool_idle_seconds = 1", "[data_sources.demo]",
     `odbc = "${odbc}"`, extraSettings].join("\n"));
   return serve(cli, settings, env);
 }
@@ -111,77 +111,46 @@ async function quiet(server, returnsBefore) {
   }, { timeoutMs: 30000, intervalMs: 100, message: "every page to close and the freed memory to be handed back" });
 }
 
-// One page: open, wait for the drawn window, a few random tab switches and scrolls, close.
+// One page: open, wait for the drawn window, a few random tab switches and scrolls, close (or
+// drop the connection).
 async function onePage(server, totals) {
-  let hello;
-  try {
-    hello = await pageHello(server.origin, tabbed);
-  } catch (error) {
-    totals.errors++;
-    totals.lastErrors.push(`page: ${error.message}`);
-    totals.lastErrors.splice(0, totals.lastErrors.length - 10);
-    return;
-  }
-  return new Promise((resolve) => {
-    const socket = new WebSocket(`ws://127.0.0.1:${server.port}/ws`, { origin: server.origin });
-    const controls = new Map();  // display name -> { id, props }
-    const byId = new Map();
-    let doc = null;
-    let actionsLeft = 2 + pick(8);
-    let finished = false;
-    const finish = (error) => {
-      if (finished) return;
-      finished = true;
-      clearTimeout(timer);
-      if (error) { totals.errors++; totals.lastErrors.push(error); totals.lastErrors.splice(0, totals.lastErrors.length - 10); }
-      else totals.pages++;
-      socket.terminate();
-      resolve();
-    };
-    const timer = setTimeout(() => finish("a page took longer than 30 s"), PAGE_TIMEOUT_MS);
-    const send = (message) => socket.send(JSON.stringify(message));
-    const act = () => {
-      if (actionsLeft-- <= 0) return finish();
-      const tabs = controls.get("SSTab1(0)")?.props.Tabs ?? 1;
-      const bar = controls.get("VScroll1")?.props;
+  const errors = [];
+  const page = new BenchPage(server, tabbed, {
+    expectedBoxes: EXPECTED_BOXES, keepControls: true, stepLimitMs: PAGE_TIMEOUT_MS, onError: (why) => errors.push(why),
+  });
+  let timer;
+  const overrun = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error("a page took longer than 30 s")), PAGE_TIMEOUT_MS);
+  });
+  const visit = async () => {
+    await page.open();
+    for (let actionsLeft = 2 + pick(8); actionsLeft > 0 && errors.length === 0; actionsLeft--) {
+      const tabs = page.control("SSTab1(0)")?.Tabs ?? 1;
+      const bar = page.control("VScroll1");
       if (random() < 0.5 || !bar) {
         totals.tabSwitches++;
-        send({ type: "event", doc, kind: "tab", control: "SSTab1(0)", value: pick(tabs) });
+        page.event("tab", "SSTab1(0)", pick(tabs));
       } else {
         totals.scrolls++;
-        send({ type: "event", doc, kind: "scroll", control: "VScroll1", value: pick((bar.Max ?? 0) + 1) });
+        page.event("scroll", "VScroll1", pick((bar.Max ?? 0) + 1));
       }
-      setTimeout(act, 20 + pick(200));
-    };
-    socket.on("message", (data) => {
-      const message = JSON.parse(String(data));
-      if (message.type === "batch") message.changes = readChanges(message.changes);
-      if (message.type === "welcome") doc = message.doc;
-      else if (message.type === "refused") finish(`refused: ${message.reason}`);
-      else if (message.type === "message_box") {
-        if (!EXPECTED_BOXES.has(message.text)) return finish(`box: ${message.text}`);
-        send({ type: "message_box_closed", box: message.box });
-      } else if (message.type === "batch") {
-        for (const change of message.changes) {
-          if (change.op === "create") {
-            const entry = { id: change.id, props: { ...change.props } };
-            byId.set(change.id, entry);
-            controls.set(change.index === null ? change.name : `${change.name}(${change.index})`, entry);
-          } else if (change.op === "set" && byId.has(change.id)) {
-            byId.get(change.id).props[change.prop] = change.value;
-          }
-        }
-        send({ type: "ack", batch: message.batch });
-        if (controls.get("Picture1(0)")?.props.Tag === "done" && !socket.acting) {
-          socket.acting = true;
-          act();
-        }
-      }
-    });
-    socket.on("open", () => send(hello));
-    socket.on("error", (error) => finish(`socket: ${error.message}`));
-    socket.on("close", (code) => { if (!finished) finish(`closed by the server (${code})`); });
-  });
+      await new Promise((resolve) => setTimeout(resolve, 20 + pick(200)));
+    }
+  };
+  try {
+    await Promise.race([visit(), overrun]);
+    if (errors.length > 0) throw new Error(errors[0]);
+    totals.pages++;
+  } catch (error) {
+    totals.errors++;
+    totals.lastErrors.push(errors[0] ?? `page: ${error.message}`);
+    totals.lastErrors.splice(0, totals.lastErrors.length - 10);
+  } finally {
+    clearTimeout(timer);
+    // Most pages close; one in ten just goes away, and its document waits for it a while.
+    if (pick(10) === 0) page.terminate();
+    else page.close();
+  }
 }
 
 // One entry per fault: how many rounds probed it, how many failed, what the user saw last
