@@ -58,8 +58,6 @@ const SWITCH_PERIOD_MS = 2000;
 const STEP_LIMIT_MS = 30000;
 const OPENING_AT_ONCE = 20;
 const TICKS = 100;  // clock ticks per second in /proc/PID/stat (USER_HZ)
-// The history tab of the tabbed demo window names a window that does not exist, on purpose.
-const EXPECTED_BOXES = new Set(["Error:Specified TAB Form not found"]);
 const TABS = [0, 1, 2];
 
 function percentile(values, p) {
@@ -107,7 +105,7 @@ function postgresPids() {
 class Page {
   constructor(server, address, stats) {
     this.page = new BenchPage(server, address, {
-      onError: (why) => stats.errors.push(why), expectedBoxes: EXPECTED_BOXES, stepLimitMs: STEP_LIMIT_MS,
+      onError: (why) => stats.errors.push(why), stepLimitMs: STEP_LIMIT_MS,
     });
     this.tab = 0;
   }

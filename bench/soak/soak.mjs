@@ -52,8 +52,6 @@ const buildDir = path.resolve(options["build-dir"]);
 const cli = path.join(buildDir, "bin", "lumara");
 const env = { ...process.env, ODBCSYSINI: path.join(buildDir, "odbc") };
 let tabbed = "/form?p=10|1|demo||oracle|demo|";
-// Every tab of the tabbed demo window draws without a box: any box fails the page.
-const EXPECTED_BOXES = new Set();
 const PAGE_TIMEOUT_MS = 30000;
 
 // A small deterministic generator, so that a run can be repeated.
@@ -115,8 +113,9 @@ async function quiet(server, returnsBefore) {
 // drop the connection).
 async function onePage(server, totals) {
   const errors = [];
+  // Every tab of the tabbed demo window draws without a box: any box fails the page.
   const page = new BenchPage(server, tabbed, {
-    expectedBoxes: EXPECTED_BOXES, keepControls: true, stepLimitMs: PAGE_TIMEOUT_MS, onError: (why) => errors.push(why),
+    keepControls: true, stepLimitMs: PAGE_TIMEOUT_MS, onError: (why) => errors.push(why),
   });
   let timer;
   const overrun = new Promise((resolve, reject) => {
