@@ -11,11 +11,23 @@ namespace {
 
 constexpr size_t kTokenBytes = 32;
 
+// Where the document route ("/form", "/form?...", "/form/...", "/form%3F...") starts in the path
+// of address, passing over a base that merely begins the same ("/forms/form").
+size_t form_route_at(std::string_view address) {
+  std::string_view path = address.substr(0, address.find_first_of("?#"));
+  constexpr std::string_view kForm = "/form";
+  for (size_t at = path.find(kForm); at != std::string_view::npos; at = path.find(kForm, at + 1)) {
+    size_t next = at + kForm.size();
+    if (next == path.size() || path[next] == '/' || path[next] == '%') return at;
+  }
+  return std::string_view::npos;
+}
+
 // From "/form" on, without a fragment, the path-only escapes undone.
 std::optional<std::string> page_key(std::string_view address) {
   address = address.substr(0, address.find('#'));
   size_t query = address.find('?');
-  size_t form = address.substr(0, query).find("/form");
+  size_t form = form_route_at(address);
   if (form == std::string_view::npos) return std::nullopt;
   std::string_view path =
       address.substr(form, query == std::string_view::npos ? query : query - form);
@@ -47,7 +59,7 @@ bool page_address_matches(std::string_view hello_address, std::string_view page_
   std::optional<std::string> target = page_key(page_target);
   if (!hello || !target || *hello != *target) return false;
   // What lies in front of "/form" is the origin and the base: no launch string may hide there.
-  std::string_view front = hello_address.substr(0, hello_address.find("/form"));
+  std::string_view front = hello_address.substr(0, form_route_at(hello_address));
   for (std::string_view marker : {"%3F", "%3f"}) {
     if (front.find(marker) != std::string_view::npos) return false;
   }
@@ -59,9 +71,7 @@ std::string document_address(std::string_view hello_address, const PageGrant& gr
   // document's.
   if (!grant.from_ticket) return std::string(hello_address);
   std::string_view front = hello_address.substr(0, hello_address.find('#'));
-  size_t query = front.find('?');
-  size_t form = front.substr(0, query).find("/form");
-  return std::string(front.substr(0, form)) + grant.document_target;
+  return std::string(front.substr(0, form_route_at(front))) + grant.document_target;
 }
 
 std::string PageTokens::issue(PageGrant grant, Clock::time_point now) {

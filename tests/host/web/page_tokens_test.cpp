@@ -18,6 +18,8 @@ TEST(PageTokensTest, AHelloMatchesOnlyThePageItsTokenWasIssuedFor) {
       {"http://h:8080/form%3F1|0|u||oracle|s|", "/form%3F1%7C0%7Cu%7C%7Coracle%7Cs%7C", true},
       {"http://h:8080/form?p=1|0|u||oracle|s|#top", "/form?p=1|0|u||oracle|s|", true},
       {"https://proxy.example/lumara/form?p=1", "/form?p=1", true},  // a base the proxy takes off
+      {"https://proxy.example/forms/form?p=1", "/form?p=1", true},   // a base that begins "/form"
+      {"https://proxy.example/formsform?p=1", "/form?p=1", false},
       {"http://h/form", "/form", true},
       {"http://h/form?p=1|0|u||oracle|s|", "/form?p=2|0|u||oracle|s|", false},
       {"http://h/form?p=1|0|u||oracle|s|;LoadExt=x", "/form?p=1|0|u||oracle|s|", false},
@@ -40,6 +42,8 @@ TEST(PageTokensTest, TheDocumentGetsTheResolvedAddress) {
   EXPECT_EQ(document_address("https://p.example/base/form?t=abc#|more", ticket),
             "https://p.example/base/form?p=1|0|u|pw|oracle|s|")
       << "nothing of the page's own address is added to a ticket's launch string";
+  EXPECT_EQ(document_address("https://p.example/forms/form?t=abc", ticket),
+            "https://p.example/forms/form?p=1|0|u|pw|oracle|s|");
 }
 
 TEST(PageTokensTest, ATokenLivesWhileItsPageDoes) {
