@@ -38,7 +38,7 @@ function recordCloseCodes() {
 
 async function serverBehind(proxy, settings = "") {
   const server = await startServer({
-    settings: `[web]\nallowed_origins = ["${proxy.origin}"]\nreconnect_grace_seconds = 30\n${settings}`,
+    settings: `[web]\nallowed_origins = ["${proxy.origin}"]\nreconnect_grace_seconds = 30\ndrain_seconds = 1\n${settings}`,
   });
   proxy.retarget(server.port);
   return server;

@@ -116,7 +116,16 @@ HttpResponse route(ServerState& state, const HttpRequest& request,
     if (!access.allowed) return refusal(request, access);
     return catalog_response(state, request);
   }
-  if (is_document_page(target)) return document_page_response(state, request, access);
+  if (is_document_page(target)) {
+    // A draining host hands out no new page: a balancer tries the next host.
+    if (state.stopping) {
+      HttpResponse draining =
+          text_response(request, http::status::service_unavailable, "The server is stopping\n");
+      draining.set(http::field::retry_after, "1");
+      return draining;
+    }
+    return document_page_response(state, request, access);
+  }
   if (std::optional<std::filesystem::path> file = resolve_static_file(state.web_root, target)) {
     return file_response(request, *file);
   }

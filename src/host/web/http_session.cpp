@@ -105,9 +105,12 @@ void HttpSession::upgrade() {
   };
   auto origin = request.find(http::field::origin);
   if (origin == request.end() ||
-      !state_->origins.allows(std::string_view(origin->value().data(), origin->value().size()))) {
+      !state_->origins.allows(std::string_view(origin->value().data(), origin->value().size()),
+                              forwarded_origin(state_->access.proxies, peer_, request))) {
     return refuse(http::status::forbidden, "Origin not allowed");
   }
+  // A draining host takes no new page connection: a balancer tries the next host.
+  if (state_->stopping) return refuse(http::status::service_unavailable, "The server is stopping");
   // Behind a proxy the socket is authenticated like the page; the page token does the rest.
   Access access = check_access(state_->access, peer_, request);
   if (state_->access.mode == platform::settings::AuthMode::Proxy && !access.allowed) {

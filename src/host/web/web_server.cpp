@@ -66,19 +66,82 @@ constexpr std::chrono::milliseconds kQuietCheckEvery{1000};
 
 struct WebServer::Impl {
   net::io_context io;
-  net::signal_set signals{io, SIGINT, SIGTERM};
+  // The drain's steps (signals, timer, stop()) run one at a time on it.
+  net::strand<net::io_context::executor_type> drain_strand = net::make_strand(io);
+  net::signal_set signals{drain_strand, SIGINT, SIGTERM};
   std::shared_ptr<ServerState> state;
   std::shared_ptr<Listener> listener;
   std::shared_ptr<Listener> metrics_listener;  // when /metrics has an address of its own
   std::shared_ptr<MemoryReturn> memory_return;
   int io_threads = 4;
   std::optional<net::steady_timer> drain_timer;
+  std::chrono::steady_clock::time_point drain_from;
   std::chrono::steady_clock::time_point drain_until;
   bool stopping = false;
+  bool closing_pages = false;
 
+  void wait_for_signal();
+  void begin_drain();
+  void drain_then_close();
+  void close_pages();
   void drain_then_finish();
   void finish();
 };
+
+void WebServer::Impl::wait_for_signal() {
+  signals.async_wait([this](boost::system::error_code error, int signal) {
+    if (error) return;
+    const char* name = signal == SIGTERM ? "SIGTERM" : "SIGINT";
+    if (!stopping) {
+      spdlog::info("stopping on signal {}", name);
+      stopping = true;
+      state->stopping = true;
+      begin_drain();
+    } else if (!closing_pages) {
+      // A second signal cuts the drain short.
+      spdlog::info("{} while draining: closing the pages now", name);
+      drain_until = std::chrono::steady_clock::now();
+    }
+    wait_for_signal();
+  });
+}
+
+void WebServer::Impl::begin_drain() {
+  state->stopping = true;
+  int seconds = state->settings->web.drain_seconds;
+  spdlog::info("draining: {} pages, for up to {} s", state->metrics.open_pages.load(), seconds);
+  drain_from = std::chrono::steady_clock::now();
+  drain_until = drain_from + std::chrono::seconds(seconds);
+  drain_timer.emplace(drain_strand);
+  drain_then_close();
+}
+
+// The drain: the host answers 503 to /readyz, page requests and new page connections (a
+// balancer sends them to another host) while the pages it has go on working; once none is
+// left or the drain time is over, it closes the rest.
+void WebServer::Impl::drain_then_close() {
+  if (state->metrics.open_pages.load() > 0 && std::chrono::steady_clock::now() < drain_until) {
+    drain_timer->expires_after(kDrainCheckEvery);
+    drain_timer->async_wait([this](boost::system::error_code) { drain_then_close(); });
+    return;
+  }
+  close_pages();
+}
+
+void WebServer::Impl::close_pages() {
+  closing_pages = true;
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - drain_from);
+  spdlog::info("drained after {:.1f} s: closing {} pages", static_cast<double>(took.count()) / 1000.0,
+               state->metrics.open_pages.load());
+  listener->stop();
+  if (metrics_listener) metrics_listener->stop();
+  signals.cancel();
+  memory_return->stop();
+  state->close_all_pages();
+  drain_until = std::chrono::steady_clock::now() + kPagesDrainWithin;
+  drain_then_finish();
+}
 
 // Waits until every page took its close or the drain time is over, without holding an I/O
 // thread: the closes themselves need them.
@@ -190,11 +253,7 @@ std::optional<uint16_t> WebServer::metrics_port() const {
 }
 
 void WebServer::run() {
-  impl_->signals.async_wait([this](boost::system::error_code error, int signal) {
-    if (error) return;
-    spdlog::info("stopping on signal {}", signal == SIGTERM ? "SIGTERM" : "SIGINT");
-    stop();
-  });
+  impl_->wait_for_signal();
   impl_->listener->run();
   if (impl_->metrics_listener) impl_->metrics_listener->run();
   impl_->memory_return->start();
@@ -204,23 +263,14 @@ void WebServer::run() {
   for (std::thread& t : threads) t.join();
 }
 
-// Takes no new connection and no new document, tells every page with close code 1001, waits a
-// few seconds for the pages to go, then ends every document and the I/O.
+// Drains (see drain_then_close), then tells every page with close code 1001, waits a few
+// seconds for the pages to go, and ends every document and the I/O.
 void WebServer::stop() {
   impl_->state->stopping = true;  // /readyz answers 503 from now on
-  net::post(impl_->io, [this] {
+  net::post(impl_->drain_strand, [this] {
     if (impl_->stopping) return;
     impl_->stopping = true;
-    impl_->state->stopping = true;
-    impl_->listener->stop();
-    if (impl_->metrics_listener) impl_->metrics_listener->stop();
-    impl_->signals.cancel();
-    impl_->memory_return->stop();
-    spdlog::info("stopping: closing {} pages", impl_->state->metrics.open_pages.load());
-    impl_->state->close_all_pages();
-    impl_->drain_until = std::chrono::steady_clock::now() + kPagesDrainWithin;
-    impl_->drain_timer.emplace(impl_->io);
-    impl_->drain_then_finish();
+    impl_->begin_drain();
   });
 }
 

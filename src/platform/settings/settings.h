@@ -54,6 +54,9 @@ struct WebSettings {
   int64_t max_change_bytes_per_document = int64_t{256} * 1024 * 1024;
   // How long a page's document waits for its page to come back after the connection dropped.
   int reconnect_grace_seconds = 30;
+  // How long a stopping host keeps serving the pages it has (taking no new one) before it
+  // closes them; it stops sooner when the last page is gone.
+  int drain_seconds = 5;
   // Heap arenas the C library may keep for the server's threads; 0 leaves its own default
   // (eight per processor, each holding on to freed memory of its own).
   int heap_arenas = 8;

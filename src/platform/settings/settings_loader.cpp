@@ -116,6 +116,9 @@ void read_web(const SettingsReader& in, WebSettings& web) {
   if (auto v = in.integer("web", "reconnect_grace_seconds", 0, 86400)) {
     web.reconnect_grace_seconds = static_cast<int>(*v);
   }
+  if (auto v = in.integer("web", "drain_seconds", 0, 3600)) {
+    web.drain_seconds = static_cast<int>(*v);
+  }
   if (auto v = in.integer("web", "heap_arenas", 0, 1024)) web.heap_arenas = static_cast<int>(*v);
   set_if(in.text("web", "chromium"), web.chromium_path);
   set_if(in.text("web", "root"), web.root);

@@ -8,6 +8,8 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 
+import WebSocket from "ws";
+
 import { addressAsTyped } from "../../../web/address.js";
 
 const run = promisify(execFile);
@@ -17,16 +19,18 @@ export const buildDir = process.env.LUMARA_BUILD_DIR ?? path.join(sourceDir, "bu
 export const cli = path.join(buildDir, "bin", "lumara");
 const odbcEnv = { ...process.env, ODBCSYSINI: path.join(buildDir, "odbc") };
 const STARTUP_MS = 15000;
-const STOP_MS = 5000;
+// A stopping server drains its pages first ([web] drain_seconds, 5 s unless told).
+const STOP_MS = 15000;
 
 // options.sql: statements run on the fresh demo repository (sqlite3) before the server
 // starts; options.settings: more TOML appended to the settings file; options.testPanel: the
 // test panel is enabled; options.env: more environment for the server. With [web]
-// metrics_listen, metrics() reads the metrics there.
+// metrics_listen, metrics() reads the metrics there; options.repository: the SQLite demo
+// repository of another server, shared with it (it outlives this server).
 export async function startServer(options = {}) {
   const dir = await mkdtemp(path.join(tmpdir(), "lumara-browser-"));
-  const db = path.join(dir, "repository.db");
-  await run(cli, ["repo", "init-demo", "--out", db], { env: odbcEnv });
+  const db = options.repository ?? path.join(dir, "repository.db");
+  if (!options.repository) await run(cli, ["repo", "init-demo", "--out", db], { env: odbcEnv });
   if (options.sql) {
     const script = path.join(dir, "customise.sql");
     await writeFile(script, options.sql);
@@ -93,6 +97,22 @@ export async function startServer(options = {}) {
     },
     metrics: () => readMetrics(metricsPort ? `http://127.0.0.1:${metricsPort}` : origin),
     metricsPort,
+    // Sends SIGTERM and returns at once, with a promise of the exit code.
+    terminate() {
+      const exited = child.exitCode !== null || child.signalCode !== null
+        ? Promise.resolve(child.exitCode)
+        : new Promise((resolve) => child.once("exit", (code) => resolve(code)));
+      child.kill("SIGTERM");
+      return exited;
+    },
+    // Ends the server at once, as a crash would.
+    async kill() {
+      if (child.exitCode === null && child.signalCode === null) {
+        const exited = new Promise((resolve) => child.once("exit", resolve));
+        child.kill("SIGKILL");
+        await exited;
+      }
+    },
     // Stops the server with SIGTERM (SIGKILL after a while); resolves with its exit code.
     async stop() {
       if (child.exitCode === null && child.signalCode === null) {
@@ -117,6 +137,24 @@ export async function pageHello(origin, path, { width = 800, height = 600, heade
   const token = /<meta name="lumara-page-token" content="([^"]*)">/.exec(html)?.[1];
   if (!token) throw new Error(`no page token for ${path} (${response.status}): ${html.slice(0, 200)}`);
   return { type: "hello", address: addressAsTyped(url.href), width, height, token };
+}
+
+// Opens a page WebSocket at url and resolves with the HTTP status of the answer (101 when it
+// opened; the socket is then dropped). options: origin, headers, localAddress (the address to
+// connect from, e.g. another loopback address than 127.0.0.1).
+export function upgradeStatus(url, { origin, headers = {}, localAddress } = {}) {
+  return new Promise((resolve, reject) => {
+    const socket = new WebSocket(url, { origin, headers, localAddress, rejectUnauthorized: false });
+    socket.on("open", () => {
+      socket.terminate();
+      resolve(101);
+    });
+    socket.on("unexpected-response", (request, response) => {
+      resolve(response.statusCode);
+      request.destroy();
+    });
+    socket.on("error", reject);
+  });
 }
 
 // Polls fn until it returns a truthy value; fails after timeoutMs. For conditions outside the

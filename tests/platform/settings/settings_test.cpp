@@ -49,6 +49,7 @@ max_message_bytes = 4096
 max_events_per_second = 50
 idle_timeout_seconds = 60
 reconnect_grace_seconds = 5
+drain_seconds = 12
 heap_arenas = 2
 chromium = "/usr/bin/chromium"
 root = "client"
@@ -96,6 +97,7 @@ TEST(ParseSettings, ReadsEveryKey) {
   EXPECT_EQ(s.web.max_events_per_second, 50);
   EXPECT_EQ(s.web.idle_timeout_seconds, 60);
   EXPECT_EQ(s.web.reconnect_grace_seconds, 5);
+  EXPECT_EQ(s.web.drain_seconds, 12);
   EXPECT_EQ(s.web.heap_arenas, 2);
   EXPECT_EQ(s.web.chromium_path, "/usr/bin/chromium");
   EXPECT_EQ(s.web.root, "client");
