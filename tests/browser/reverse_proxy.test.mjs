@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { control, launchBrowser, screenshot, waitForDrawnWindow } from "./support/browser.mjs";
-import { startServer, upgradeStatus } from "./support/lumara_server.mjs";
+import { eventually, startServer, upgradeStatus } from "./support/lumara_server.mjs";
 import { startNginx } from "./support/nginx.mjs";
 
 const TABBED = "/forms/form?p=10|1|demo||oracle|demo|";
@@ -79,6 +79,6 @@ test("the Origin check holds through the proxy and past it", async () => {
     assert.equal(await upgradeStatus(c.url, c), c.status, c.what);
   }
   // The untrusted peer is logged as itself, not as the client it named; the trusted one's is believed.
-  assert.match(server.log(), /access client=127\.0\.0\.2 method=GET status=403/);
-  assert.match(server.log(), /access client=203\.0\.113\.9 method=GET status=101/);
+  await eventually(() => /access client=127\.0\.0\.2 method=GET status=403/.test(server.log()) &&
+    /access client=203\.0\.113\.9 method=GET status=101/.test(server.log()), { message: "the access lines" });
 });
