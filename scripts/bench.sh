@@ -7,7 +7,7 @@
 #   bash scripts/bench.sh --quick    # one short round of each, as a smoke run
 #   bash scripts/bench.sh --only NAME[,NAME...]   # only these steps (see the list below)
 #
-# Steps: view_driver, page_load, memory, draw, tab_switch_sqlite, tab_switch_postgres, soak.
+# Steps: view_driver, page_load, memory, draw, tab_switch_sqlite, tab_switch_postgres, multi_host, soak.
 # Every figure is a ratio within one run or min/median/max over at least five runs; read them as
 # one machine's. Exit status: non-zero when a step failed or overran its time limit.
 set -uo pipefail
@@ -76,6 +76,7 @@ if ((quick)); then
     --seconds 2 --runs 1 --saturation 5
   run_step tab_switch_postgres 240 scripts/with-postgres.sh node bench/load/tab_switch.mjs \
     --db postgres --pages 10 --seconds 2 --runs 1 --saturation 5
+  run_step multi_host 120 node bench/load/multi_host.mjs --pages 20 --switches 3 --runs 1
   run_step soak 120 node bench/soak/soak.mjs --minutes 0.25 --warmup-minutes 0.1 --pages 10 \
     --build-dir "$build"
 else
@@ -89,6 +90,8 @@ else
   LUMARA_TEST_PG_MAX_CONNECTIONS=400 run_step tab_switch_postgres 480 scripts/with-postgres.sh \
     node bench/load/tab_switch.mjs --db postgres --pages 50,200,1000 --seconds 5 --runs 5 \
     --saturation 50
+  # One host, one behind nginx, three behind nginx: pages per second and tab-switch p99.
+  run_step multi_host 180 node bench/load/multi_host.mjs --pages 200 --switches 10 --runs 3
   run_step soak 240 node bench/soak/soak.mjs --minutes 2 --warmup-minutes 0.5 --pages 50 \
     --build-dir "$build"
 fi

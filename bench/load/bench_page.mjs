@@ -9,7 +9,9 @@
 //   await page.barrier();         // resolves once that event is drawn
 //   page.close();
 //
-// `server` is { port, origin } of a running `lumara serve`. A page-script call sent after
+// `server` is { port, origin } of a running `lumara serve`, or of a proxy in front of hosts:
+// then with socketUrl (its page socket, e.g. wss://.../forms/ws) and pageBase (the origin and
+// base path the page is fetched under). A page-script call sent after
 // anything returns once everything before it has been run and its batches sent, so its result
 // marks the end of the drawing (barrier()).
 
@@ -24,9 +26,11 @@ export class BenchPage {
   // options.onError(why): told of every refusal, unexpected box, socket error and drop;
   // options.expectedBoxes: message box texts that are part of the window, closed silently;
   // options.keepControls: keep each control's properties by display name (control(name));
-  // options.stepLimitMs: how long open() and barrier() wait.
+  // options.stepLimitMs: how long open() and barrier() wait;
+  // options.headers: sent with the page and its socket (a balancer's routing cookie).
   constructor(server, address, options = {}) {
     this.server = server;
+    this.headers = options.headers ?? {};
     this.address = address;
     this.onError = options.onError ?? (() => {});
     this.expectedBoxes = options.expectedBoxes ?? new Set();
@@ -42,9 +46,11 @@ export class BenchPage {
 
   // Fetches the page, opens the socket and says hello; resolves once the window is drawn.
   async open({ width = 800, height = 600 } = {}) {
-    const hello = await pageHello(this.server.origin, this.address, { width, height });
+    const hello = await pageHello(this.server.pageBase ?? this.server.origin, this.address,
+      { width, height, headers: this.headers });
     await new Promise((resolve, reject) => {
-      this.socket = new WebSocket(`ws://127.0.0.1:${this.server.port}/ws`, { origin: this.server.origin });
+      const url = this.server.socketUrl ?? `ws://127.0.0.1:${this.server.port}/ws`;
+      this.socket = new WebSocket(url, { origin: this.server.origin, headers: this.headers });
       const timer = setTimeout(() => reject(new Error("the socket did not open in time")), this.stepLimitMs);
       timer.unref();
       this.socket.on("open", () => {
