@@ -3,12 +3,16 @@
 // reached directly, one host behind nginx, and three hosts behind nginx
 // (deploy/nginx/lumara.conf, TLS, a routing cookie a page), all on loopback and sharing one
 // SQLite demo repository. Each run measures every set-up in turn, so the ratios compare
-// figures of one run; min/median/max over the runs. Bounded in count and time.
+// figures of one run; min/median/max over the runs. The pages are driven from --clients worker
+// threads, so that the load's own TLS and JSON work is spread over cores. Bounded in count and
+// time.
 //
-//   LUMARA_BUILD_DIR=build node bench/load/multi_host.mjs [--pages 200] [--switches 10] [--runs 3]
+//   LUMARA_BUILD_DIR=build node bench/load/multi_host.mjs [--pages 200] [--switches 10] [--runs 3] [--clients 4]
 
 import { randomBytes } from "node:crypto";
+import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
+import { Worker, isMainThread, parentPort, workerData } from "node:worker_threads";
 
 import { BenchPage } from "./bench_page.mjs";
 import { eventually, readMetrics, startServer } from "../../tests/browser/support/lumara_server.mjs";
@@ -18,14 +22,16 @@ import { startNginx } from "../../tests/browser/support/nginx.mjs";
 process.env.NODE_TLS_REJECT_UNAUTHORIZED = "0";
 process.removeAllListeners("warning");
 
-const { values } = parseArgs({ options: {
+const { values } = isMainThread ? parseArgs({ options: {
   pages: { type: "string", default: "200" },
   switches: { type: "string", default: "10" },
   runs: { type: "string", default: "3" },
-} });
+  clients: { type: "string", default: "4" },
+} }) : { values: {} };
 const PAGES = Number(values.pages);
 const SWITCHES = Number(values.switches);
 const RUNS = Number(values.runs);
+const CLIENTS = Number(values.clients);
 const TABBED = "/form?p=10|1|demo||oracle|demo|";
 const RUN_LIMIT_MS = 170000;
 const SETUPS = [
@@ -67,46 +73,86 @@ async function startSetup(setup) {
   return { hosts, target, stop };
 }
 
+// One client thread: count pages, each a browser of its own (its own routing cookie). Opens
+// them on "open", switches their tabs on "switch", closes them on "close"; answers each with
+// its latencies.
+async function client({ target, count, switches }) {
+  const errors = [];
+  const failed = (error) => errors.push(error.message);
+  const pages = Array.from({ length: count }, () => new BenchPage(target, TABBED, {
+    headers: { Cookie: `lumara_route=${randomBytes(12).toString("hex")}` },
+    onError: (why) => errors.push(why),
+  }));
+  parentPort.on("message", async (step) => {
+    const took = [];
+    if (step === "open") {
+      await Promise.all(pages.map(async (page) => {
+        const started = performance.now();
+        await page.open();
+        took.push(performance.now() - started);
+      }).map((p) => p.catch(failed)));
+    } else if (step === "switch") {
+      await Promise.all(pages.map(async (page) => {
+        for (let i = 1; i <= switches; i++) {
+          const started = performance.now();
+          page.event("tab", "SSTab1(0)", i % 4);
+          await page.barrier();
+          took.push(performance.now() - started);
+        }
+      }).map((p) => p.catch(failed)));
+    } else {
+      for (const page of pages) page.close();
+    }
+    parentPort.postMessage({ took, errors: errors.splice(0) });
+    if (step === "close") parentPort.close();
+  });
+  parentPort.postMessage({ took: [], errors: [] });  // ready
+}
+
 async function measure(setup) {
   const { hosts, target, stop } = await startSetup(setup);
-  const stats = { openToDrawn: [], tabSwitch: [], errors: [] };
-  const failed = (error) => stats.errors.push(error.message);
+  const workers = [];
   try {
-    // Each page a browser of its own: its own routing cookie.
-    const pages = Array.from({ length: PAGES }, () => new BenchPage(target, TABBED, {
-      headers: { Cookie: `lumara_route=${randomBytes(12).toString("hex")}` },
-      onError: (why) => stats.errors.push(why),
-    }));
+    const script = fileURLToPath(import.meta.url);
+    const replies = [];
+    for (let i = 0; i < CLIENTS; i++) {
+      const count = Math.floor(PAGES / CLIENTS) + (i < PAGES % CLIENTS ? 1 : 0);
+      const worker = new Worker(script, { workerData: { target, count, switches: SWITCHES } });
+      worker.on("error", (error) => { throw error; });
+      workers.push(worker);
+      const queue = [];
+      worker.on("message", (reply) => queue.shift()?.(reply));
+      replies.push(() => new Promise((resolve) => queue.push(resolve)));
+    }
+    // Every client thread answers once per step; the first answer says it is ready.
+    const waitAll = () => Promise.all(replies.map((next) => next()));
+    const everyStep = async (step) => {
+      const answers = waitAll();
+      if (step) for (const worker of workers) worker.postMessage(step);
+      const got = await answers;
+      return { took: got.flatMap((r) => r.took), errors: got.flatMap((r) => r.errors) };
+    };
+    await everyStep(null);
     const begun = performance.now();
-    await Promise.all(pages.map(async (page) => {
-      const started = performance.now();
-      await page.open();
-      stats.openToDrawn.push(performance.now() - started);
-    }).map((p) => p.catch(failed)));
+    const opened = await everyStep("open");
     const openSeconds = (performance.now() - begun) / 1000;
-    await Promise.all(pages.map(async (page) => {
-      for (let i = 1; i <= SWITCHES; i++) {
-        const started = performance.now();
-        page.event("tab", "SSTab1(0)", i % 4);
-        await page.barrier();
-        stats.tabSwitch.push(performance.now() - started);
-      }
-    }).map((p) => p.catch(failed)));
+    const switched = await everyStep("switch");
     const perHost = [];
     for (const host of hosts) perHost.push((await readMetrics(`${host.origin}/forms`)).lumara_documents_opened_total);
-    for (const page of pages) page.close();
+    const closed = await everyStep("close");
     for (const host of hosts) {
       await eventually(async () => (await readMetrics(`${host.origin}/forms`)).lumara_open_documents === 0,
         { message: "every document to close", timeoutMs: 30000 });
     }
     return {
-      pagesPerSecond: stats.openToDrawn.length / openSeconds,
-      openToDrawnP99: percentile(stats.openToDrawn, 99),
-      tabSwitchP99: percentile(stats.tabSwitch, 99),
+      pagesPerSecond: opened.took.length / openSeconds,
+      openToDrawnP99: percentile(opened.took, 99),
+      tabSwitchP99: percentile(switched.took, 99),
       perHost,
-      errors: stats.errors,
+      errors: [...opened.errors, ...switched.errors, ...closed.errors],
     };
   } finally {
+    for (const worker of workers) await worker.terminate();
     await stop();
   }
 }
@@ -134,6 +180,7 @@ async function main() {
     pages: PAGES,
     tab_switches_per_page: SWITCHES,
     runs: RUNS,
+    client_threads: CLIENTS,
     pages_per_second: Object.fromEntries(SETUPS.map((s) => [s.name, spread(results[s.name].map((r) => r.pagesPerSecond))])),
     tab_switch_p99_ms: Object.fromEntries(SETUPS.map((s) => [s.name, spread(results[s.name].map((r) => r.tabSwitchP99))])),
     ratios_within_a_run: {
@@ -147,4 +194,5 @@ async function main() {
   if (errors > 0) process.exitCode = 1;
 }
 
-await main();
+if (isMainThread) await main();
+else await client(workerData);
