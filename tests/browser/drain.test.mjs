@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { control, launchBrowser, waitForDrawnWindow } from "./support/browser.mjs";
+import { control, launchBrowser, openWindow, recordCloseCodes } from "./support/browser.mjs";
 import { eventually, startServer, upgradeStatus } from "./support/lumara_server.mjs";
 
 const ORDER = "/form?p=20|0|demo||oracle|demo|";
@@ -20,24 +20,7 @@ after(async () => {
   await browser?.close();
 });
 
-async function openOrder(server) {
-  const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
-  page.problems = [];
-  page.on("pageerror", (error) => page.problems.push(error.message));
-  await page.addInitScript(() => {
-    window.__closeCodes = [];
-    const Native = window.WebSocket;
-    window.WebSocket = class extends Native {
-      constructor(...args) {
-        super(...args);
-        this.addEventListener("close", (event) => window.__closeCodes.push(event.code));
-      }
-    };
-  });
-  await page.goto(server.origin + ORDER);
-  await waitForDrawnWindow(page);
-  return page;
-}
+const openOrder = (server) => openWindow(browser, server.origin + ORDER, { initScripts: [recordCloseCodes] });
 
 const status = async (url) => (await fetch(url, { signal: AbortSignal.timeout(5000) })).status;
 

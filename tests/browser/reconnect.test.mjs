@@ -7,7 +7,7 @@ import { after, before, test } from "node:test";
 
 import WebSocket from "ws";
 
-import { control, launchBrowser, screenshot, waitForDrawnWindow } from "./support/browser.mjs";
+import { control, launchBrowser, recordCloseCodes, screenshot, waitForDrawnWindow } from "./support/browser.mjs";
 import { readChanges } from "../../web/change_reader.js";
 import { eventually, pageHello, startServer } from "./support/lumara_server.mjs";
 import { startProxy } from "./support/tcp_proxy.mjs";
@@ -23,18 +23,6 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
-
-// Records the close codes of the page's sockets, before the page's own scripts run.
-function recordCloseCodes() {
-  window.__closeCodes = [];
-  const Native = window.WebSocket;
-  window.WebSocket = class extends Native {
-    constructor(...args) {
-      super(...args);
-      this.addEventListener("close", (event) => window.__closeCodes.push(event.code));
-    }
-  };
-}
 
 async function serverBehind(proxy, settings = "") {
   const server = await startServer({

@@ -25,7 +25,8 @@ std::string_view trim(std::string_view text) {
 std::string_view nearest_value(const HttpRequest& request, std::string_view name) {
   std::string_view value;
   auto [begin, end] = request.equal_range(boost::beast::string_view(name.data(), name.size()));
-  for (auto it = begin; it != end; ++it) value = std::string_view(it->value().data(), it->value().size());
+  for (auto it = begin; it != end; ++it)
+    value = std::string_view(it->value().data(), it->value().size());
   size_t comma = value.rfind(',');
   if (comma != std::string_view::npos) value.remove_prefix(comma + 1);
   return trim(value);

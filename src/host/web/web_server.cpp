@@ -82,9 +82,8 @@ struct WebServer::Impl {
 
   void wait_for_signal();
   void begin_drain();
-  void drain_then_close();
+  void while_pages_left(void (Impl::*then)());
   void close_pages();
-  void drain_then_finish();
   void finish();
 };
 
@@ -113,45 +112,37 @@ void WebServer::Impl::begin_drain() {
   drain_from = std::chrono::steady_clock::now();
   drain_until = drain_from + std::chrono::seconds(seconds);
   drain_timer.emplace(drain_strand);
-  drain_then_close();
+  // The drain: the host answers 503 to /readyz, page requests and new page connections (a
+  // balancer sends them to another host) while the pages it has go on working; once none is
+  // left or the drain time is over, it closes the rest.
+  while_pages_left(&Impl::close_pages);
 }
 
-// The drain: the host answers 503 to /readyz, page requests and new page connections (a
-// balancer sends them to another host) while the pages it has go on working; once none is
-// left or the drain time is over, it closes the rest.
-void WebServer::Impl::drain_then_close() {
+// Calls then once no page is left or drain_until has passed, without holding an I/O thread
+// meanwhile: the pages' own work (and their closes) need them.
+void WebServer::Impl::while_pages_left(void (Impl::*then)()) {
   if (state->metrics.open_pages.load() > 0 && std::chrono::steady_clock::now() < drain_until) {
     drain_timer->expires_after(kDrainCheckEvery);
-    drain_timer->async_wait([this](boost::system::error_code) { drain_then_close(); });
+    drain_timer->async_wait([this, then](boost::system::error_code) { while_pages_left(then); });
     return;
   }
-  close_pages();
+  (this->*then)();
 }
 
 void WebServer::Impl::close_pages() {
   closing_pages = true;
   auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - drain_from);
-  spdlog::info("drained after {:.1f} s: closing {} pages", static_cast<double>(took.count()) / 1000.0,
-               state->metrics.open_pages.load());
+  spdlog::info("drained after {:.1f} s: closing {} pages",
+               static_cast<double>(took.count()) / 1000.0, state->metrics.open_pages.load());
   listener->stop();
   if (metrics_listener) metrics_listener->stop();
   signals.cancel();
   memory_return->stop();
   state->close_all_pages();
+  // The pages get a few seconds to take their close.
   drain_until = std::chrono::steady_clock::now() + kPagesDrainWithin;
-  drain_then_finish();
-}
-
-// Waits until every page took its close or the drain time is over, without holding an I/O
-// thread: the closes themselves need them.
-void WebServer::Impl::drain_then_finish() {
-  if (state->metrics.open_pages.load() > 0 && std::chrono::steady_clock::now() < drain_until) {
-    drain_timer->expires_after(kDrainCheckEvery);
-    drain_timer->async_wait([this](boost::system::error_code) { drain_then_finish(); });
-    return;
-  }
-  finish();
+  while_pages_left(&Impl::finish);
 }
 
 void WebServer::Impl::finish() {
@@ -263,7 +254,7 @@ void WebServer::run() {
   for (std::thread& t : threads) t.join();
 }
 
-// Drains (see drain_then_close), then tells every page with close code 1001, waits a few
+// Drains (see begin_drain), then tells every page with close code 1001, waits a few
 // seconds for the pages to go, and ends every document and the I/O.
 void WebServer::stop() {
   impl_->state->stopping = true;  // /readyz answers 503 from now on

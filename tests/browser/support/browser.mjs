@@ -56,6 +56,18 @@ export async function openWindow(browser, url, { initScripts = [], ...options } 
   return page;
 }
 
+// An init script: records the close codes of the page's sockets in window.__closeCodes.
+export function recordCloseCodes() {
+  window.__closeCodes = [];
+  const Native = window.WebSocket;
+  window.WebSocket = class extends Native {
+    constructor(...args) {
+      super(...args);
+      this.addEventListener("close", (event) => window.__closeCodes.push(event.code));
+    }
+  };
+}
+
 // Runs use(page) on a window opened as openWindow does; the page is closed afterwards.
 export async function withWindow(browser, url, options, use) {
   if (typeof options === "function") [options, use] = [{}, options];

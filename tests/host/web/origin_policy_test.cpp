@@ -46,19 +46,33 @@ TEST(OriginPolicyTest, TheOriginATrustedProxyNamesCountsAsTheServersOwn) {
     std::vector<std::pair<const char*, const char*>> headers;
     std::optional<std::string> forwarded;
   } cases[] = {
-      {"proto and host", "10.0.0.5", {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-Host", "127.0.0.1:8443"}},
+      {"proto and host",
+       "10.0.0.5",
+       {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-Host", "127.0.0.1:8443"}},
        "https://127.0.0.1:8443"},
-      {"IPv4-mapped proxy", "::ffff:10.0.0.5", {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-Host", "f.example"}},
+      {"IPv4-mapped proxy",
+       "::ffff:10.0.0.5",
+       {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-Host", "f.example"}},
        "https://f.example"},
-      {"Host when no X-Forwarded-Host", "10.0.0.5", {{"Host", "f.example:8080"}}, "http://f.example:8080"},
-      {"default port dropped", "10.0.0.5", {{"X-Forwarded-Proto", "HTTPS"}, {"X-Forwarded-Host", "f.example:443"}},
+      {"Host when no X-Forwarded-Host",
+       "10.0.0.5",
+       {{"Host", "f.example:8080"}},
+       "http://f.example:8080"},
+      {"default port dropped",
+       "10.0.0.5",
+       {{"X-Forwarded-Proto", "HTTPS"}, {"X-Forwarded-Host", "f.example:443"}},
        "https://f.example"},
-      {"nearest proxy's entry", "10.0.0.5",
+      {"nearest proxy's entry",
+       "10.0.0.5",
        {{"X-Forwarded-Proto", "http, https"}, {"X-Forwarded-Host", "evil.example, f.example"}},
        "https://f.example"},
-      {"untrusted peer", "10.0.0.6", {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-Host", "f.example"}},
+      {"untrusted peer",
+       "10.0.0.6",
+       {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-Host", "f.example"}},
        std::nullopt},
-      {"other scheme", "10.0.0.5", {{"X-Forwarded-Proto", "javascript"}, {"X-Forwarded-Host", "f.example"}},
+      {"other scheme",
+       "10.0.0.5",
+       {{"X-Forwarded-Proto", "javascript"}, {"X-Forwarded-Host", "f.example"}},
        std::nullopt},
       {"host with a path", "10.0.0.5", {{"X-Forwarded-Host", "f.example/x"}}, std::nullopt},
       {"host with a user", "10.0.0.5", {{"X-Forwarded-Host", "a@f.example"}}, std::nullopt},
@@ -67,7 +81,8 @@ TEST(OriginPolicyTest, TheOriginATrustedProxyNamesCountsAsTheServersOwn) {
   for (const Case& c : cases) {
     HttpRequest request;
     for (const auto& [name, value] : c.headers) request.insert(name, value);
-    EXPECT_EQ(forwarded_origin(proxies, boost::asio::ip::make_address(c.peer), request), c.forwarded)
+    EXPECT_EQ(forwarded_origin(proxies, boost::asio::ip::make_address(c.peer), request),
+              c.forwarded)
         << c.what;
   }
 
