@@ -9,7 +9,9 @@ namespace {
 
 __attribute__((constructor)) void leave_mark() {
   const char* path = std::getenv("LUMARA_CANARY_MARK");
-  if (path == nullptr || *path == '\0') return;
+  if (path == nullptr || *path == '\0') {
+    return;
+  }
   if (std::FILE* mark = std::fopen(path, "a")) {
     std::fputs("loaded\n", mark);
     std::fclose(mark);

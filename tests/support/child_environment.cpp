@@ -9,17 +9,23 @@ std::vector<std::string> child_environment(
   std::vector<std::string> out;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string text = *entry;
-    if (changes.count(text.substr(0, text.find('='))) == 0) out.push_back(text);
+    if (changes.count(text.substr(0, text.find('='))) == 0) {
+      out.push_back(text);
+    }
   }
   for (const auto& [name, value] : changes) {
-    if (value) out.push_back(name + "=" + *value);
+    if (value) {
+      out.push_back(name + "=" + *value);
+    }
   }
   return out;
 }
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
   std::vector<char*> out;
-  for (std::string& text : texts) out.push_back(text.data());
+  for (std::string& text : texts) {
+    out.push_back(text.data());
+  }
   out.push_back(nullptr);
   return out;
 }

@@ -24,10 +24,16 @@ bool drain(int out_fd, int err_fd, ChildResult& result,
   while (open_pipes > 0) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return true;
-    if (poll(fds, 2, static_cast<int>(left.count())) < 0) return false;
+    if (left.count() <= 0) {
+      return true;
+    }
+    if (poll(fds, 2, static_cast<int>(left.count())) < 0) {
+      return false;
+    }
     for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+      if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+        continue;
+      }
       char buffer[65536];
       ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
@@ -50,7 +56,9 @@ ChildResult run_child(const ChildRun& run) {
   std::vector<char*> envp = pointers(env_texts);
 
   int out_pipe[2], err_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (pipe2(out_pipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
   if (pipe2(err_pipe, O_CLOEXEC) != 0) {
     close(out_pipe[0]);
     close(out_pipe[1]);
@@ -78,7 +86,9 @@ ChildResult run_child(const ChildRun& run) {
   ChildResult result;
   result.timed_out =
       drain(out_pipe[0], err_pipe[0], result, std::chrono::steady_clock::now() + run.limit);
-  if (result.timed_out) kill(child, SIGKILL);
+  if (result.timed_out) {
+    kill(child, SIGKILL);
+  }
   close(out_pipe[0]);
   close(err_pipe[0]);
   int status = 0;
@@ -86,7 +96,9 @@ ChildResult run_child(const ChildRun& run) {
   while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   result.peak_rss_kib = usage.ru_maxrss;
-  if (!result.timed_out && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (!result.timed_out && WIFEXITED(status)) {
+    result.exit_code = WEXITSTATUS(status);
+  }
   return result;
 }
 
@@ -96,7 +108,9 @@ ChildResult run_lumara_cli(std::vector<std::string> args, std::chrono::seconds l
   run.argv.push_back(LUMARA_CLI_PATH);
   run.argv.insert(run.argv.end(), args.begin(), args.end());
   run.env = std::move(env);
-  if (limit.count() > 0) run.limit = limit;
+  if (limit.count() > 0) {
+    run.limit = limit;
+  }
   return run_child(run);
 }
 

@@ -9,18 +9,25 @@ namespace lumara::testing {
 DocumentHarness::DocumentHarness(FakeSite& site, const Repository& repository)
     : site_(&site), repository_(&repository) {
   object_ = create_tessaly_object();
-  if (object_ == nullptr) throw std::runtime_error("the shell made no tessaly object");
+  if (object_ == nullptr) {
+    throw std::runtime_error("the shell made no tessaly object");
+  }
   void* out = nullptr;
-  if (object_->query_interface(ITessaly::iid, &out) != platform::component::kOk)
+  if (object_->query_interface(ITessaly::iid, &out) != platform::component::kOk) {
     throw std::runtime_error("the tessaly object has no _tessaly interface");
+  }
   tessaly_ = static_cast<ITessaly*>(out);
-  if (object_->query_interface(IDocumentObject::iid, &out) != platform::component::kOk)
+  if (object_->query_interface(IDocumentObject::iid, &out) != platform::component::kOk) {
     throw std::runtime_error("the tessaly object has no document-object interface");
+  }
   document_object_ = static_cast<IDocumentObject*>(out);
-  if (document_object_->set_site(site_) != platform::component::kOk)
+  if (document_object_->set_site(site_) != platform::component::kOk) {
     throw std::runtime_error("set_site failed");
+  }
   document_ = object_->document();
-  if (document_ == nullptr) throw std::runtime_error("the sited object has no document");
+  if (document_ == nullptr) {
+    throw std::runtime_error("the sited object has no document");
+  }
 }
 
 DocumentHarness::~DocumentHarness() {
@@ -28,8 +35,12 @@ DocumentHarness::~DocumentHarness() {
     document_object_->set_site(nullptr);
     document_object_->release();
   }
-  if (tessaly_ != nullptr) tessaly_->release();
-  if (object_ != nullptr) object_->release();
+  if (tessaly_ != nullptr) {
+    tessaly_->release();
+  }
+  if (object_ != nullptr) {
+    object_->release();
+  }
 }
 
 int16_t DocumentHarness::view_form(const ViewFormCall& call) {
@@ -53,7 +64,9 @@ platform::forms::Control* DocumentHarness::find(std::string_view display_name) c
 
 platform::forms::Control& DocumentHarness::control(std::string_view display_name) const {
   platform::forms::Control* control = find(display_name);
-  if (control == nullptr) throw std::runtime_error("no control named " + std::string(display_name));
+  if (control == nullptr) {
+    throw std::runtime_error("no control named " + std::string(display_name));
+  }
   return *control;
 }
 

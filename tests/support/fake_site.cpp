@@ -31,7 +31,9 @@ void FakeSite::route(const Repository& repository, const std::string& name) {
 
 std::vector<std::string> FakeSite::message_box_texts() const {
   std::vector<std::string> texts;
-  for (const RecordedMessageBox& box : message_boxes_) texts.push_back(box.text);
+  for (const RecordedMessageBox& box : message_boxes_) {
+    texts.push_back(box.text);
+  }
   return texts;
 }
 
@@ -47,7 +49,9 @@ void FakeSite::on_change(const platform::forms::Change& change) {
 
 void FakeSite::show_message_box(const std::string& text, const std::string& title) {
   message_boxes_.push_back({text, title});
-  if (on_message_box) on_message_box(text);
+  if (on_message_box) {
+    on_message_box(text);
+  }
 }
 
 }  // namespace lumara::testing

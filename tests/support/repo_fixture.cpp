@@ -15,9 +15,10 @@ namespace {
 
 std::string required_variable(const char* name) {
   const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0')
+  if (value == nullptr || *value == '\0') {
     throw std::runtime_error(std::string(name) +
                              " is not set: run the tests under scripts/with-postgres.sh");
+  }
   return value;
 }
 
@@ -68,14 +69,16 @@ void Repository::route(platform::data::DataRouting& routing, const std::string& 
 }
 
 void Repository::create_schema(const std::string& schema_file) {
-  for (const std::string& statement : split_sql_script(read_source_file(schema_file)))
+  for (const std::string& statement : split_sql_script(read_source_file(schema_file))) {
     exec(statement);
+  }
 }
 
 RepoFixture::RepoFixture() {
   std::string pattern = (std::filesystem::temp_directory_path() / "lumara-repo-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr)
+  if (mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot make a temporary directory");
+  }
   directory_ = pattern;
   file_ = directory_ + "/repository.db";
   run_odbc_statements("Driver=SQLite3;Database=" + file_,

@@ -14,7 +14,9 @@ SqlValue::SqlValue(const std::string& text) {
   literal_ = "'";
   for (char ch : text) {
     literal_ += ch;
-    if (ch == '\'') literal_ += '\'';
+    if (ch == '\'') {
+      literal_ += '\'';
+    }
   }
   literal_ += "'";
 }

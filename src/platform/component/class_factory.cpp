@@ -5,16 +5,24 @@
 namespace platform::component {
 
 HResult ClassFactory::query_interface(const Guid& iid, void** out) {
-  if (out == nullptr) return kPointer;
+  if (out == nullptr) {
+    return kPointer;
+  }
   *out = nullptr;
-  if (iid == IUnknown::iid || iid == IClassFactory::iid) return hand_out<IClassFactory>(this, out);
+  if (iid == IUnknown::iid || iid == IClassFactory::iid) {
+    return hand_out<IClassFactory>(this, out);
+  }
   return kNoInterface;
 }
 
 HResult ClassFactory::create_instance(IUnknown* outer, const Guid& iid, void** out) {
-  if (out == nullptr) return kPointer;
+  if (out == nullptr) {
+    return kPointer;
+  }
   *out = nullptr;
-  if (outer != nullptr) return kNoAggregation;
+  if (outer != nullptr) {
+    return kNoAggregation;
+  }
   IUnknown* object = nullptr;
   try {
     object = create_();

@@ -15,9 +15,15 @@ std::string to_string(const Guid& g) {
 namespace {
 
 int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
   return -1;
 }
 
@@ -26,7 +32,9 @@ bool read_hex(std::string_view text, size_t& pos, int digits, uint64_t& value) {
   value = 0;
   for (int i = 0; i < digits; ++i, ++pos) {
     int d = hex_digit(text[pos]);
-    if (d < 0) return false;
+    if (d < 0) {
+      return false;
+    }
     value = value << 4 | static_cast<uint64_t>(d);
   }
   return true;
@@ -36,26 +44,42 @@ bool read_hex(std::string_view text, size_t& pos, int digits, uint64_t& value) {
 
 std::optional<Guid> parse_guid(std::string_view text) {
   if (text.size() == 38) {
-    if (text.front() != '{' || text.back() != '}') return std::nullopt;
+    if (text.front() != '{' || text.back() != '}') {
+      return std::nullopt;
+    }
     text = text.substr(1, 36);
   }
-  if (text.size() != 36) return std::nullopt;
-  if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return std::nullopt;
+  if (text.size() != 36) {
+    return std::nullopt;
+  }
+  if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') {
+    return std::nullopt;
+  }
   Guid g;
   size_t pos = 0;
   uint64_t v = 0;
-  if (!read_hex(text, pos, 8, v)) return std::nullopt;
+  if (!read_hex(text, pos, 8, v)) {
+    return std::nullopt;
+  }
   g.data1 = static_cast<uint32_t>(v);
   ++pos;
-  if (!read_hex(text, pos, 4, v)) return std::nullopt;
+  if (!read_hex(text, pos, 4, v)) {
+    return std::nullopt;
+  }
   g.data2 = static_cast<uint16_t>(v);
   ++pos;
-  if (!read_hex(text, pos, 4, v)) return std::nullopt;
+  if (!read_hex(text, pos, 4, v)) {
+    return std::nullopt;
+  }
   g.data3 = static_cast<uint16_t>(v);
   ++pos;
   for (int i = 0; i < 8; ++i) {
-    if (i == 2) ++pos;  // the dash between the two groups of data4
-    if (!read_hex(text, pos, 2, v)) return std::nullopt;
+    if (i == 2) {
+      ++pos;  // the dash between the two groups of data4
+    }
+    if (!read_hex(text, pos, 2, v)) {
+      return std::nullopt;
+    }
     g.data4[static_cast<size_t>(i)] = static_cast<uint8_t>(v);
   }
   return g;

@@ -20,7 +20,9 @@ class RefCounted : public Interfaces... {
   uint32_t add_ref() override { return ++references_; }
   uint32_t release() override {
     uint32_t left = --references_;
-    if (left == 0) delete this;
+    if (left == 0) {
+      delete this;
+    }
     return left;
   }
 

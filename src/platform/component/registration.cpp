@@ -49,20 +49,26 @@ RegistryKeys registration_keys(const ServerRegistration& server) {
 
 void register_server(const std::string& registry_path, const ServerRegistration& server) {
   RegistryKeys keys = read_registry(registry_path);
-  for (auto& [key, values] : registration_keys(server)) keys[key] = std::move(values);
+  for (auto& [key, values] : registration_keys(server)) {
+    keys[key] = std::move(values);
+  }
   write_registry(registry_path, keys);
 }
 
 void unregister_server(const std::string& registry_path, const ServerRegistration& server) {
   RegistryKeys keys = read_registry(registry_path);
-  for (const auto& entry : registration_keys(server)) keys.erase(entry.first);
+  for (const auto& entry : registration_keys(server)) {
+    keys.erase(entry.first);
+  }
   write_registry(registry_path, keys);
 }
 
 std::string registered_server_path(const std::string& registry_path, const Guid& clsid) {
   RegistryKeys keys = read_registry(registry_path);
   auto it = keys.find("CLSID\\" + to_string(clsid) + "\\InprocServer32");
-  if (it == keys.end()) return {};
+  if (it == keys.end()) {
+    return {};
+  }
   auto value = it->second.find(kDefaultValue);
   return value == it->second.end() ? std::string() : value->second;
 }

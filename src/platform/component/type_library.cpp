@@ -17,20 +17,29 @@ bool same_name(std::string_view a, std::string_view b) {
 }  // namespace
 
 const MethodDescription* InterfaceDescription::find_method(std::string_view name) const {
-  for (const auto& m : methods)
-    if (same_name(m.name, name)) return &m;
+  for (const auto& m : methods) {
+    if (same_name(m.name, name)) {
+      return &m;
+    }
+  }
   return nullptr;
 }
 
 const MethodDescription* InterfaceDescription::find_method(DispId id) const {
-  for (const auto& m : methods)
-    if (m.dispid == id) return &m;
+  for (const auto& m : methods) {
+    if (m.dispid == id) {
+      return &m;
+    }
+  }
   return nullptr;
 }
 
 const InterfaceDescription* TypeLibraryDescription::find_interface(std::string_view name) const {
-  for (const auto& i : interfaces)
-    if (i.name == name) return &i;
+  for (const auto& i : interfaces) {
+    if (i.name == name) {
+      return &i;
+    }
+  }
   return nullptr;
 }
 
@@ -41,9 +50,13 @@ std::string TypeLibraryDescription::version_text() const {
 HResult ids_of_names(const InterfaceDescription& interface, const std::vector<std::string>& names,
                      std::vector<DispId>& ids) {
   ids.assign(names.size(), -1);
-  if (names.empty()) return kUnknownName;
+  if (names.empty()) {
+    return kUnknownName;
+  }
   const MethodDescription* method = interface.find_method(names[0]);
-  if (method == nullptr) return kUnknownName;
+  if (method == nullptr) {
+    return kUnknownName;
+  }
   ids[0] = method->dispid;
   bool all_known = true;
   for (size_t i = 1; i < names.size(); ++i) {

@@ -15,7 +15,9 @@ std::string version_block_json(const VersionBlock& b) {
   j["InternalName"] = b.internal_name;
   j["OriginalFilename"] = b.original_filename;
   j["Translation"] = {b.language, b.code_page};
-  if (b.self_registering) j["OLESelfRegister"] = "";
+  if (b.self_registering) {
+    j["OLESelfRegister"] = "";
+  }
   return j.dump();
 }
 

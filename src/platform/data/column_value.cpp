@@ -19,14 +19,18 @@ void assign_text(std::string_view text, runtime::Value& into) {
 bool assign_integer(std::string_view text, runtime::Value& into) {
   int64_t i = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    return false;
+  }
   into = i;
   return true;
 }
 
 // A number text keeps its digits, so that rounding it to an integer is exact.
 bool assign_decimal(std::string_view text, runtime::Value& into) {
-  if (!runtime::parse_number(text)) return false;
+  if (!runtime::parse_number(text)) {
+    return false;
+  }
   if (auto* d = std::get_if<runtime::Decimal>(&into)) {
     d->text.assign(text);
   } else {
@@ -37,7 +41,9 @@ bool assign_decimal(std::string_view text, runtime::Value& into) {
 
 bool assign_floating(std::string_view text, runtime::Value& into) {
   auto d = runtime::parse_number(text);
-  if (!d) return false;
+  if (!d) {
+    return false;
+  }
   into = *d;
   return true;
 }
@@ -67,13 +73,19 @@ ColumnKind column_kind(SQLSMALLINT sql_type) {
 void assign_column_value(ColumnKind kind, std::string_view text, runtime::Value& into) {
   switch (kind) {
     case ColumnKind::kInteger:
-      if (assign_integer(text, into) || assign_decimal(text, into)) return;
+      if (assign_integer(text, into) || assign_decimal(text, into)) {
+        return;
+      }
       break;
     case ColumnKind::kFloating:
-      if (assign_floating(text, into)) return;
+      if (assign_floating(text, into)) {
+        return;
+      }
       break;
     case ColumnKind::kDecimal:
-      if (assign_decimal(text, into)) return;
+      if (assign_decimal(text, into)) {
+        return;
+      }
       break;
     case ColumnKind::kText:
       break;

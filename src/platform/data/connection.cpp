@@ -35,7 +35,9 @@ Connection::Impl::~Impl() {
 
 void Connection::Impl::disconnect() {
   // Record sets may outlive their connection; they end up closed, not dangling.
-  while (!attached.empty()) attached.back()->close();
+  while (!attached.empty()) {
+    attached.back()->close();
+  }
   if (dbc != SQL_NULL_HDBC) {
     pooled.dbc = dbc;
     pooled.max_active_statements = max_active_statements;
@@ -60,7 +62,9 @@ void Connection::Impl::adopt(PooledConnection reused, std::shared_ptr<Connection
 }
 
 void Connection::Impl::make_room_for_statement() {
-  if (max_active_statements == 0) return;
+  if (max_active_statements == 0) {
+    return;
+  }
   while (!active.empty() && active.size() >= max_active_statements) {
     active.front()->read_rest_into_memory();
   }
@@ -93,7 +97,9 @@ void Connection::open() {
 
   auto started = std::chrono::steady_clock::now();
   auto report_time = [&] {
-    if (env_->on_database_time) env_->on_database_time(std::chrono::steady_clock::now() - started);
+    if (env_->on_database_time) {
+      env_->on_database_time(std::chrono::steady_clock::now() - started);
+    }
   };
   std::optional<PooledConnection> fresh;
   if (env_->pool) {
@@ -122,7 +128,9 @@ void Connection::open() {
   if (!SQL_SUCCEEDED(rc)) {
     std::string text = diagnostic_text(SQL_HANDLE_DBC, dbc, secret);
     free_unconnected(dbc, kind);
-    if (text.empty()) text = "The connection could not be opened";
+    if (text.empty()) {
+      text = "The connection could not be opened";
+    }
     runtime::raise(runtime::kDatabaseError, std::move(text));
   }
   impl_->dbc = dbc;

@@ -56,7 +56,9 @@ class ServerProbe {
 
   static bool query_answers(SQLHDBC dbc) {
     SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement))) return false;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement))) {
+      return false;
+    }
     SQLCHAR text[] = "SELECT 1";
     bool answered = SQL_SUCCEEDED(SQLExecDirect(statement, text, SQL_NTS)) &&
                     SQL_SUCCEEDED(SQLFetch(statement));
@@ -98,7 +100,9 @@ bool FileIdentity::operator==(const FileIdentity& other) const {
 
 std::optional<FileIdentity> identify_file(const char* path) {
   struct stat about {};
-  if (stat(path, &about) != 0 || !S_ISREG(about.st_mode)) return std::nullopt;
+  if (stat(path, &about) != 0 || !S_ISREG(about.st_mode)) {
+    return std::nullopt;
+  }
   return FileIdentity{about.st_dev, about.st_ino, about.st_size, about.st_mtim, about.st_ctim};
 }
 
@@ -113,9 +117,13 @@ std::optional<PooledConnection> poolable(std::string_view odbc_connection_string
     case DriverFamily::kSqlite: {
       auto path =
           find_connection_value(parse_connection_string(odbc_connection_string), "Database");
-      if (!path || path->empty()) return std::nullopt;
+      if (!path || path->empty()) {
+        return std::nullopt;
+      }
       connection.file = identify_file(path->c_str());
-      if (!connection.file) return std::nullopt;
+      if (!connection.file) {
+        return std::nullopt;
+      }
       connection.database_path = std::move(*path);
       break;
     }
@@ -142,16 +150,22 @@ ConnectionPool::~ConnectionPool() {
   wake_reaper_.notify_all();
   reaper_.join();
   for (auto& [key, connections] : idle_) {
-    for (PooledConnection& connection : connections) disconnect_pooled(connection);
+    for (PooledConnection& connection : connections) {
+      disconnect_pooled(connection);
+    }
   }
 }
 
 bool ConnectionPool::passes_check(PooledConnection& connection) {
-  if (Clock::now() - connection.connected_at >= settings_.max_age) return false;
+  if (Clock::now() - connection.connected_at >= settings_.max_age) {
+    return false;
+  }
   if (connection.kind == DriverFamily::kSqlite) {
     return connection.file && identify_file(connection.database_path.c_str()) == connection.file;
   }
-  if (reported_dead(connection.dbc)) return false;
+  if (reported_dead(connection.dbc)) {
+    return false;
+  }
   return ServerProbe::answers(connection, settings_.probe_limit);
 }
 
@@ -160,12 +174,16 @@ void ConnectionPool::discard_key(const PoolKey& key) {
   {
     std::lock_guard lock(mutex_);
     auto it = idle_.find(key);
-    if (it == idle_.end()) return;
+    if (it == idle_.end()) {
+      return;
+    }
     dropped = std::move(it->second);
     idle_total_ -= dropped.size();
     idle_.erase(it);
   }
-  for (PooledConnection& connection : dropped) disconnect_pooled(connection);
+  for (PooledConnection& connection : dropped) {
+    disconnect_pooled(connection);
+  }
 }
 
 std::optional<PooledConnection> ConnectionPool::check_out(const PoolKey& key) {
@@ -173,10 +191,14 @@ std::optional<PooledConnection> ConnectionPool::check_out(const PoolKey& key) {
   {
     std::lock_guard lock(mutex_);
     auto it = idle_.find(key);
-    if (it == idle_.end()) return std::nullopt;
+    if (it == idle_.end()) {
+      return std::nullopt;
+    }
     candidate = std::move(it->second.back());
     it->second.pop_back();
-    if (it->second.empty()) idle_.erase(it);
+    if (it->second.empty()) {
+      idle_.erase(it);
+    }
     --idle_total_;
   }
   bool passed = passes_check(*candidate);
@@ -184,7 +206,9 @@ std::optional<PooledConnection> ConnectionPool::check_out(const PoolKey& key) {
     std::lock_guard lock(mutex_);
     ++(passed ? counts_.reused : counts_.failed_checks);
   }
-  if (passed) return candidate;
+  if (passed) {
+    return candidate;
+  }
   disconnect_pooled(*candidate);
   // A server that fails the check has dropped (or will drop) the key's other connections too;
   // an SQLite file that changed did so for all of them.
@@ -193,7 +217,9 @@ std::optional<PooledConnection> ConnectionPool::check_out(const PoolKey& key) {
 }
 
 void ConnectionPool::check_in(PooledConnection connection) {
-  if (connection.dbc == SQL_NULL_HDBC) return;
+  if (connection.dbc == SQL_NULL_HDBC) {
+    return;
+  }
   auto now = Clock::now();
   if (now - connection.connected_at >= settings_.max_age || settings_.max_idle_per_key <= 0 ||
       settings_.max_idle_total <= 0 ||
@@ -221,12 +247,18 @@ void ConnectionPool::check_in(PooledConnection connection) {
       });
       dropped.push_back(std::move(longest->second.front()));
       longest->second.erase(longest->second.begin());
-      if (longest->second.empty()) idle_.erase(longest);
+      if (longest->second.empty()) {
+        idle_.erase(longest);
+      }
       --idle_total_;
     }
   }
-  if (first) wake_reaper_.notify_all();
-  for (PooledConnection& old : dropped) disconnect_pooled(old);
+  if (first) {
+    wake_reaper_.notify_all();
+  }
+  for (PooledConnection& old : dropped) {
+    disconnect_pooled(old);
+  }
 }
 
 void ConnectionPool::reap() {
@@ -240,11 +272,15 @@ void ConnectionPool::reap() {
       auto fresh = std::find_if(connections.begin(), connections.end(), [&](const auto& c) {
         return now - c.idle_since < settings_.idle_time;
       });
-      for (auto old = connections.begin(); old != fresh; ++old) expired.push_back(std::move(*old));
+      for (auto old = connections.begin(); old != fresh; ++old) {
+        expired.push_back(std::move(*old));
+      }
       connections.erase(connections.begin(), fresh);
       if (!connections.empty()) {
         Clock::time_point due = connections.front().idle_since + settings_.idle_time;
-        if (!next || due < *next) next = due;
+        if (!next || due < *next) {
+          next = due;
+        }
         ++it;
       } else {
         it = idle_.erase(it);
@@ -253,7 +289,9 @@ void ConnectionPool::reap() {
     idle_total_ -= expired.size();
     if (!expired.empty()) {
       lock.unlock();
-      for (PooledConnection& connection : expired) disconnect_pooled(connection);
+      for (PooledConnection& connection : expired) {
+        disconnect_pooled(connection);
+      }
       lock.lock();
       continue;
     }
@@ -276,7 +314,9 @@ ConnectionPool::Counts ConnectionPool::counts() const {
 }
 
 std::shared_ptr<ConnectionPool> make_connection_pool(const PoolSettings& settings) {
-  if (!settings.enabled) return nullptr;
+  if (!settings.enabled) {
+    return nullptr;
+  }
   return std::make_shared<ConnectionPool>(settings);
 }
 

@@ -17,7 +17,9 @@ std::mutex& sqlite_driver_list_mutex() {
 }
 
 std::optional<std::unique_lock<std::mutex>> serialise_for(DriverFamily kind) {
-  if (kind != DriverFamily::kSqlite) return std::nullopt;
+  if (kind != DriverFamily::kSqlite) {
+    return std::nullopt;
+  }
   return std::unique_lock<std::mutex>(sqlite_driver_list_mutex());
 }
 
@@ -38,14 +40,18 @@ SQLRETURN connect_driver(SQLHDBC dbc, std::string_view odbc_connection_string, D
 }
 
 void disconnect_driver(SQLHDBC dbc, DriverFamily kind) {
-  if (dbc == SQL_NULL_HDBC) return;
+  if (dbc == SQL_NULL_HDBC) {
+    return;
+  }
   auto serialised = serialise_for(kind);
   SQLDisconnect(dbc);
   SQLFreeHandle(SQL_HANDLE_DBC, dbc);
 }
 
 void free_unconnected(SQLHDBC dbc, DriverFamily kind) {
-  if (dbc == SQL_NULL_HDBC) return;
+  if (dbc == SQL_NULL_HDBC) {
+    return;
+  }
   auto serialised = serialise_for(kind);
   SQLFreeHandle(SQL_HANDLE_DBC, dbc);
 }

@@ -24,10 +24,14 @@ std::filesystem::path own_driver_registration() {
   }
   std::error_code error;
   fs::path here = fs::canonical(info.dli_fname, error).parent_path();
-  if (error) return {};
+  if (error) {
+    return {};
+  }
   for (const fs::path& prefix : {here / "..", here / ".." / ".."}) {
     fs::path candidate = (prefix / "share" / "lumara" / "odbc").lexically_normal();
-    if (fs::is_regular_file(candidate / "odbcinst.ini", error)) return candidate;
+    if (fs::is_regular_file(candidate / "odbcinst.ini", error)) {
+      return candidate;
+    }
   }
   return {};
 }
@@ -40,7 +44,9 @@ SQLHENV make_environment() {
     }
   }
   SQLHENV env = SQL_NULL_HENV;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return SQL_NULL_HENV;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+    return SQL_NULL_HENV;
+  }
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   return env;
 }

@@ -53,20 +53,28 @@ bool Connection::Impl::can_fetch_blocks() {
 }
 
 void Recordset::Impl::report_time(std::chrono::steady_clock::time_point since) const {
-  if (env->on_database_time) env->on_database_time(std::chrono::steady_clock::now() - since);
+  if (env->on_database_time) {
+    env->on_database_time(std::chrono::steady_clock::now() - since);
+  }
 }
 
 void Recordset::Impl::release_statement() {
-  if (statement == SQL_NULL_HSTMT) return;
+  if (statement == SQL_NULL_HSTMT) {
+    return;
+  }
   SQLFreeHandle(SQL_HANDLE_STMT, statement);
   statement = SQL_NULL_HSTMT;
   block.reset();
-  if (connection != nullptr) std::erase(connection->active, this);
+  if (connection != nullptr) {
+    std::erase(connection->active, this);
+  }
 }
 
 void Recordset::Impl::close() {
   release_statement();
-  if (connection != nullptr) connection->forget(this);
+  if (connection != nullptr) {
+    connection->forget(this);
+  }
   connection = nullptr;
   kinds.clear();
   row.clear();
@@ -76,7 +84,9 @@ void Recordset::Impl::close() {
 }
 
 void Recordset::Impl::execute(const std::string& sql, Connection::Impl& on) {
-  if (env->on_query) env->on_query(sql);
+  if (env->on_query) {
+    env->on_query(sql);
+  }
   on.make_room_for_statement();
   auto started = std::chrono::steady_clock::now();
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, on.dbc, &statement))) {
@@ -112,7 +122,9 @@ void Recordset::Impl::execute(const std::string& sql, Connection::Impl& on) {
     kinds[static_cast<size_t>(c - 1)] = column_kind(type);
   }
   row.resize(kinds.size());
-  if (columns > 0 && on.can_fetch_blocks()) bind_block(sizes);
+  if (columns > 0 && on.can_fetch_blocks()) {
+    bind_block(sizes);
+  }
   if (columns == 0) {
     release_statement();
     at_eof = true;
@@ -158,7 +170,9 @@ void Recordset::Impl::read_cell(SQLUSMALLINT column, runtime::Value& into) {
   auto piece_fits = [&](SQLLEN ind) { return ind != SQL_NO_TOTAL && ind >= 0 && ind < piece_room; };
   for (;;) {
     rc = SQLGetData(statement, column, SQL_C_CHAR, piece->data(), piece_room, &indicator);
-    if (rc == SQL_NO_DATA) break;
+    if (rc == SQL_NO_DATA) {
+      break;
+    }
     if (!SQL_SUCCEEDED(rc)) {
       raise_database_error(SQL_HANDLE_STMT, statement, "A field could not be read");
     }
@@ -258,8 +272,12 @@ bool Recordset::Impl::fetch_from_block(std::vector<runtime::Value>& into) {
 }
 
 bool Recordset::Impl::fetch_from_driver(std::vector<runtime::Value>& into) {
-  if (statement == SQL_NULL_HSTMT) return false;
-  if (block) return fetch_from_block(into);
+  if (statement == SQL_NULL_HSTMT) {
+    return false;
+  }
+  if (block) {
+    return fetch_from_block(into);
+  }
   SQLRETURN rc = SQLFetch(statement);
   if (rc == SQL_NO_DATA) {
     // Finished statements free their place at once, so another may run on the connection.
@@ -273,7 +291,9 @@ bool Recordset::Impl::fetch_from_driver(std::vector<runtime::Value>& into) {
                    message.empty() ? "The next row could not be read" : message);
   }
   into.resize(kinds.size());
-  for (size_t c = 0; c < kinds.size(); ++c) read_cell(static_cast<SQLUSMALLINT>(c + 1), into[c]);
+  for (size_t c = 0; c < kinds.size(); ++c) {
+    read_cell(static_cast<SQLUSMALLINT>(c + 1), into[c]);
+  }
   return true;
 }
 
@@ -291,7 +311,9 @@ void Recordset::Impl::advance() {
 void Recordset::Impl::read_rest_into_memory() {
   auto started = std::chrono::steady_clock::now();
   std::vector<runtime::Value> next;
-  while (fetch_from_driver(next)) ahead.push_back(std::move(next));
+  while (fetch_from_driver(next)) {
+    ahead.push_back(std::move(next));
+  }
   release_statement();
   report_time(started);
 }
@@ -302,7 +324,9 @@ Recordset::~Recordset() = default;
 
 void Recordset::open(const std::string& sql, Connection& connection) {
   impl_->close();
-  if (!connection.is_open()) raise_closed();
+  if (!connection.is_open()) {
+    raise_closed();
+  }
   impl_->env = &connection.environment();
   try {
     impl_->execute(sql, connection.impl());
@@ -317,27 +341,39 @@ bool Recordset::is_open() const {
 }
 
 bool Recordset::eof() const {
-  if (!impl_->open) raise_closed();
+  if (!impl_->open) {
+    raise_closed();
+  }
   return impl_->at_eof;
 }
 
 const runtime::Value& Recordset::field(int i) const {
-  if (!impl_->open) raise_closed();
+  if (!impl_->open) {
+    raise_closed();
+  }
   if (i < 0 || static_cast<size_t>(i) >= impl_->kinds.size()) {
     runtime::raise(kItemNotFound, "Item cannot be found in the collection");
   }
-  if (impl_->at_eof) runtime::raise(kNoCurrentRecord, "There is no current record");
+  if (impl_->at_eof) {
+    runtime::raise(kNoCurrentRecord, "There is no current record");
+  }
   return impl_->row[static_cast<size_t>(i)];
 }
 
 int Recordset::field_count() const {
-  if (!impl_->open) raise_closed();
+  if (!impl_->open) {
+    raise_closed();
+  }
   return static_cast<int>(impl_->kinds.size());
 }
 
 void Recordset::move_next() {
-  if (!impl_->open) raise_closed();
-  if (impl_->at_eof) runtime::raise(kNoCurrentRecord, "There is no current record");
+  if (!impl_->open) {
+    raise_closed();
+  }
+  if (impl_->at_eof) {
+    runtime::raise(kNoCurrentRecord, "There is no current record");
+  }
   impl_->advance();
 }
 

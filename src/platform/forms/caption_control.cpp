@@ -8,7 +8,9 @@ CaptionControl<C>::CaptionControl(std::string name, std::string caption)
 
 template <ControlClass C>
 void CaptionControl<C>::set_caption(std::string v) {
-  if (v == caption_) return;
+  if (v == caption_) {
+    return;
+  }
   caption_ = std::move(v);
   emit(Property::Caption, caption_);
 }

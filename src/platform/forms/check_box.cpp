@@ -5,7 +5,9 @@ namespace platform::forms {
 
 void CheckBox::set_value(int v) {
   require_range(v, 0, 2);
-  if (v == value_) return;
+  if (v == value_) {
+    return;
+  }
   value_ = v;
   emit(Property::Value, v);
 }

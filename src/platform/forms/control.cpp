@@ -16,9 +16,13 @@ namespace {
 // Sets one geometry value and reports it; a line keeps its geometry in its end points.
 template <typename Emit>
 void set_geometry(ControlClass cls, float& field, float v, Property prop, Emit emit) {
-  if (cls == ControlClass::Line) raise_not_supported();
+  if (cls == ControlClass::Line) {
+    raise_not_supported();
+  }
   require_finite(v);
-  if (v == field) return;
+  if (v == field) {
+    return;
+  }
   field = v;
   emit(prop, v);
 }
@@ -34,23 +38,31 @@ void Control::set_top(float v) {
 }
 
 void Control::set_width(float v) {
-  if (v < 0) runtime::raise_invalid_property_value();
+  if (v < 0) {
+    runtime::raise_invalid_property_value();
+  }
   set_geometry(cls_, width_, v, Property::Width, [this](Property p, float v) { emit(p, v); });
 }
 
 void Control::set_height(float v) {
-  if (v < 0) runtime::raise_invalid_property_value();
+  if (v < 0) {
+    runtime::raise_invalid_property_value();
+  }
   set_geometry(cls_, height_, v, Property::Height, [this](Property p, float v) { emit(p, v); });
 }
 
 void Control::set_visible(bool v) {
-  if (v == visible_) return;
+  if (v == visible_) {
+    return;
+  }
   visible_ = v;
   emit(Property::Visible, v);
 }
 
 void Control::set_tag(std::string v) {
-  if (v == tag_) return;
+  if (v == tag_) {
+    return;
+  }
   tag_ = std::move(v);
   emit(Property::Tag, tag_);
 }
@@ -77,8 +89,12 @@ void Control::set_container(PictureBox* box) {
 }
 
 void Control::zorder(int position) {
-  if (position != 0 && position != 1) raise_invalid_procedure_call();
-  if (form_ != nullptr) form_->restack(*this, position);
+  if (position != 0 && position != 1) {
+    raise_invalid_procedure_call();
+  }
+  if (form_ != nullptr) {
+    form_->restack(*this, position);
+  }
 }
 
 PropertyList Control::properties() const {
@@ -98,20 +114,26 @@ PropertyList Control::box_properties(std::vector<PropertySetting> own) const {
   put(2, Property::Width, width_);
   put(3, Property::Height, height_);
   put(4, Property::Visible, visible_);
-  for (size_t i = 0; i < own.size(); ++i) all[5 + i] = std::move(own[i]);
+  for (size_t i = 0; i < own.size(); ++i) {
+    all[5 + i] = std::move(own[i]);
+  }
   put(all.size() - 1, Property::Tag, tag_);
   return PropertyList(std::move(all));
 }
 
 void Control::emit(Property prop, PropertyValue value) const {
-  if (form_ == nullptr) return;
+  if (form_ == nullptr) {
+    return;
+  }
   Change c;
   c.kind = Change::Kind::Set;
   c.id = id_;
   c.name = name_;
   c.index = index_;
   c.cls = cls_;
-  if (container_ != nullptr) c.container = container_->id();
+  if (container_ != nullptr) {
+    c.container = container_->id();
+  }
   c.prop = prop;
   c.value = std::move(value);
   form_->emit(c);

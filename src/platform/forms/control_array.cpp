@@ -7,7 +7,9 @@ namespace platform::forms {
 
 Control& ControlArrayBase::element(int16_t i) const {
   auto it = elements_.find(i);
-  if (it == elements_.end()) runtime::raise_element_missing();
+  if (it == elements_.end()) {
+    runtime::raise_element_missing();
+  }
   return *it->second;
 }
 
@@ -17,9 +19,12 @@ Control& ControlArrayBase::load(int16_t i) {
 
 void ControlArrayBase::unload(int16_t i) {
   auto it = elements_.find(i);
-  if (it == elements_.end()) runtime::raise_element_missing();
-  if (i == 0)
+  if (it == elements_.end()) {
+    runtime::raise_element_missing();
+  }
+  if (i == 0) {
     runtime::raise(kCannotUnloadDesignTime, "Can't unload controls created at design time");
+  }
   form_->destroy(*it->second);
   elements_.erase(it);
 }

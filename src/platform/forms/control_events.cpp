@@ -40,8 +40,11 @@ std::string_view event_kind_name(EventKind kind) {
 }
 
 std::optional<EventKind> event_kind_named(std::string_view name) {
-  for (const EventRow& row : event_table())
-    if (row.name == name) return row.kind;
+  for (const EventRow& row : event_table()) {
+    if (row.name == name) {
+      return row.kind;
+    }
+  }
   return std::nullopt;
 }
 

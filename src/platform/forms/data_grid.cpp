@@ -7,20 +7,26 @@ DataGrid::DataGrid(std::string name)
     : Control(ControlClass::DataGrid, std::move(name)), columns_(*this) {}
 
 GridColumn& DataGrid::Columns::add(int16_t position) {
-  if (position < 0 || position > count()) raise_subscript_out_of_range();
+  if (position < 0 || position > count()) {
+    raise_subscript_out_of_range();
+  }
   auto it = columns_.insert(columns_.begin() + position, GridColumn{});
   changed();
   return *it;
 }
 
 GridColumn& DataGrid::Columns::item(int16_t position) {
-  if (position < 0 || position >= count()) raise_subscript_out_of_range();
+  if (position < 0 || position >= count()) {
+    raise_subscript_out_of_range();
+  }
   return columns_[static_cast<size_t>(position)];
 }
 
 void DataGrid::Columns::set_caption(int16_t position, std::string c) {
   GridColumn& column = item(position);
-  if (c == column.caption) return;
+  if (c == column.caption) {
+    return;
+  }
   column.caption = std::move(c);
   changed();
 }
@@ -28,7 +34,9 @@ void DataGrid::Columns::set_caption(int16_t position, std::string c) {
 void DataGrid::Columns::set_width(int16_t position, float w) {
   GridColumn& column = item(position);
   require_finite(w);
-  if (w == column.width) return;
+  if (w == column.width) {
+    return;
+  }
   column.width = w;
   changed();
 }
@@ -36,7 +44,9 @@ void DataGrid::Columns::set_width(int16_t position, float w) {
 void DataGrid::Columns::set_alignment(int16_t position, int a) {
   GridColumn& column = item(position);
   require_range(a, 0, 2);
-  if (a == column.alignment) return;
+  if (a == column.alignment) {
+    return;
+  }
   column.alignment = a;
   changed();
 }

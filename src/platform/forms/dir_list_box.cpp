@@ -15,9 +15,13 @@ std::vector<std::string> sub_directories(const std::string& dir) {
   std::filesystem::directory_iterator it(dir, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     std::error_code type_ec;
-    if (it->is_directory(type_ec)) names.push_back(it->path().filename().string());
+    if (it->is_directory(type_ec)) {
+      names.push_back(it->path().filename().string());
+    }
   }
-  if (ec) return {};
+  if (ec) {
+    return {};
+  }
   std::sort(names.begin(), names.end());
   return names;
 }

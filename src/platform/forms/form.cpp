@@ -16,7 +16,9 @@ void remove_from(std::vector<Control*>& siblings, const Control* c) {
 }
 
 std::optional<int> container_id(const Control& c) {
-  if (c.container() == nullptr) return std::nullopt;
+  if (c.container() == nullptr) {
+    return std::nullopt;
+  }
   return c.container()->id();
 }
 
@@ -42,8 +44,9 @@ void Form::adopt(std::unique_ptr<Control> c, std::optional<int16_t> index) {
   control.id_ = next_id_++;
   control.form_ = this;
   control.index_ = index;
-  if (auto* dir = dynamic_cast<DirListBox*>(&control))
+  if (auto* dir = dynamic_cast<DirListBox*>(&control)) {
     dir->show_directory(host_->dir_list_directory());
+  }
   stacking_[control.container_].push_back(&control);
   owned_.push_back(std::move(c));
 
@@ -61,9 +64,15 @@ void Form::register_array(std::unique_ptr<ControlArrayBase> array,
 }
 
 Control& Form::load_element(ControlArrayBase& array, int16_t index) {
-  if (index < 0) runtime::raise_element_missing();
-  if (array.loaded(index)) runtime::raise_already_loaded();
-  if (!array.snapshot_) array.take_snapshot();
+  if (index < 0) {
+    runtime::raise_element_missing();
+  }
+  if (array.loaded(index)) {
+    runtime::raise_already_loaded();
+  }
+  if (!array.snapshot_) {
+    array.take_snapshot();
+  }
 
   std::unique_ptr<Control> element = array.snapshot_->clone();
   element->visible_ = false;
@@ -79,7 +88,9 @@ void Form::destroy(Control& c) {
   if (auto* box = dynamic_cast<PictureBox*>(&c)) {
     auto children = stacking_.find(box);
     if (children != stacking_.end()) {
-      if (!children->second.empty()) raise_invalid_procedure_call();
+      if (!children->second.empty()) {
+        raise_invalid_procedure_call();
+      }
       stacking_.erase(children);
     }
   }
@@ -87,15 +98,24 @@ void Form::destroy(Control& c) {
   emit(change_of(Change::Kind::Destroy, c));
   auto owner = std::find_if(owned_.begin(), owned_.end(),
                             [&](const std::unique_ptr<Control>& p) { return p.get() == &c; });
-  if (owner != owned_.end()) owned_.erase(owner);
+  if (owner != owned_.end()) {
+    owned_.erase(owner);
+  }
 }
 
 void Form::move_to(Control& c, PictureBox* container) {
-  if (container == c.container_) return;
+  if (container == c.container_) {
+    return;
+  }
   if (container != nullptr) {
-    if (container->form_ != this) runtime::raise_invalid_property_value();
-    for (const Control* box = container; box != nullptr; box = box->container_)
-      if (box == &c) runtime::raise_invalid_property_value();
+    if (container->form_ != this) {
+      runtime::raise_invalid_property_value();
+    }
+    for (const Control* box = container; box != nullptr; box = box->container_) {
+      if (box == &c) {
+        runtime::raise_invalid_property_value();
+      }
+    }
   }
   remove_from(stacking_[c.container_], &c);
   c.container_ = container;
@@ -106,13 +126,19 @@ void Form::move_to(Control& c, PictureBox* container) {
 
 void Form::restack(Control& c, int position) {
   std::vector<Control*>& siblings = stacking_[c.container_];
-  if (siblings.empty()) return;
+  if (siblings.empty()) {
+    return;
+  }
   if (position == 0) {
-    if (siblings.back() == &c) return;
+    if (siblings.back() == &c) {
+      return;
+    }
     remove_from(siblings, &c);
     siblings.push_back(&c);
   } else {
-    if (siblings.front() == &c) return;
+    if (siblings.front() == &c) {
+      return;
+    }
     remove_from(siblings, &c);
     siblings.insert(siblings.begin(), &c);
   }
@@ -126,7 +152,9 @@ void Form::emit_move(const Control& c, int position) {
   Change change;
   change.kind = Change::Kind::ZOrder;
   change.id = c.id();
-  if (c.container_ != nullptr) change.container = c.container_->id();
+  if (c.container_ != nullptr) {
+    change.container = c.container_->id();
+  }
   change.position = position;
   emit(change);
 }
@@ -141,24 +169,34 @@ void Form::emit_stacking(const PictureBox* container) {
   change.whole_order = true;
   const std::vector<Control*>& children = stacking(container);
   change.order.reserve(children.size());
-  for (const Control* c : children) change.order.push_back(c->id());
+  for (const Control* c : children) {
+    change.order.push_back(c->id());
+  }
   emit(change);
 }
 
 void Form::finish_design(const std::vector<std::string>& stacking_back_to_front) {
-  for (auto& array : arrays_) array->take_snapshot();
+  for (auto& array : arrays_) {
+    array->take_snapshot();
+  }
 
   std::vector<Control*> named;
   for (const std::string& name : stacking_back_to_front) {
     Control* c = find(name);
-    if (c == nullptr || c->container_ != nullptr)
+    if (c == nullptr || c->container_ != nullptr) {
       throw std::invalid_argument("no control on the document is named " + name);
-    if (std::find(named.begin(), named.end(), c) == named.end()) named.push_back(c);
+    }
+    if (std::find(named.begin(), named.end(), c) == named.end()) {
+      named.push_back(c);
+    }
   }
   std::vector<Control*>& document = stacking_[nullptr];
   std::vector<Control*> order;
-  for (Control* c : document)
-    if (std::find(named.begin(), named.end(), c) == named.end()) order.push_back(c);
+  for (Control* c : document) {
+    if (std::find(named.begin(), named.end(), c) == named.end()) {
+      order.push_back(c);
+    }
+  }
   order.insert(order.end(), named.begin(), named.end());
   document = std::move(order);
   design_done_ = true;
@@ -166,27 +204,38 @@ void Form::finish_design(const std::vector<std::string>& stacking_back_to_front)
 }
 
 Control* Form::find(std::string_view display_name) const {
-  for (const auto& c : owned_)
-    if (c->display_name() == display_name) return c.get();
+  for (const auto& c : owned_) {
+    if (c->display_name() == display_name) {
+      return c.get();
+    }
+  }
   return nullptr;
 }
 
 Control* Form::find(int id) const {
-  for (const auto& c : owned_)
-    if (c->id() == id) return c.get();
+  for (const auto& c : owned_) {
+    if (c->id() == id) {
+      return c.get();
+    }
+  }
   return nullptr;
 }
 
 ControlArrayBase* Form::array(std::string_view name) const {
-  for (const auto& a : arrays_)
-    if (a->name() == name) return a.get();
+  for (const auto& a : arrays_) {
+    if (a->name() == name) {
+      return a.get();
+    }
+  }
   return nullptr;
 }
 
 std::vector<Control*> Form::controls() const {
   std::vector<Control*> all;
   all.reserve(owned_.size());
-  for (const auto& c : owned_) all.push_back(c.get());
+  for (const auto& c : owned_) {
+    all.push_back(c.get());
+  }
   return all;
 }
 

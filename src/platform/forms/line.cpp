@@ -10,23 +10,33 @@ namespace {
 // Sets one end-point coordinate; returns whether it changed.
 bool set_point(float& field, float v) {
   require_finite(v);
-  if (v == field) return false;
+  if (v == field) {
+    return false;
+  }
   field = v;
   return true;
 }
 }  // namespace
 
 void Line::set_x1(float v) {
-  if (set_point(x1_, v)) emit(Property::X1, v);
+  if (set_point(x1_, v)) {
+    emit(Property::X1, v);
+  }
 }
 void Line::set_y1(float v) {
-  if (set_point(y1_, v)) emit(Property::Y1, v);
+  if (set_point(y1_, v)) {
+    emit(Property::Y1, v);
+  }
 }
 void Line::set_x2(float v) {
-  if (set_point(x2_, v)) emit(Property::X2, v);
+  if (set_point(x2_, v)) {
+    emit(Property::X2, v);
+  }
 }
 void Line::set_y2(float v) {
-  if (set_point(y2_, v)) emit(Property::Y2, v);
+  if (set_point(y2_, v)) {
+    emit(Property::Y2, v);
+  }
 }
 
 PropertyList Line::properties() const {

@@ -4,16 +4,23 @@
 namespace platform::forms {
 
 void OptionButton::set_value(bool v) {
-  if (v == value_) return;
+  if (v == value_) {
+    return;
+  }
   value_ = v;
   emit(Property::Value, v);
-  if (!v || form() == nullptr) return;
+  if (!v || form() == nullptr) {
+    return;
+  }
   // The option buttons of one container form one group: selecting one clears the others.
   for (Control* c : form()->controls()) {
-    if (c == this || c->cls() != ControlClass::OptionButton || c->container() != container())
+    if (c == this || c->cls() != ControlClass::OptionButton || c->container() != container()) {
       continue;
+    }
     auto& other = static_cast<OptionButton&>(*c);
-    if (!other.value_) continue;
+    if (!other.value_) {
+      continue;
+    }
     other.value_ = false;
     other.emit(Property::Value, false);
   }

@@ -14,8 +14,11 @@ std::string_view property_name(Property p) {
 }
 
 const PropertyValue* PropertyList::find(Property p) const {
-  for (const PropertySetting& s : settings_)
-    if (s.property == p) return &s.value;
+  for (const PropertySetting& s : settings_) {
+    if (s.property == p) {
+      return &s.value;
+    }
+  }
   return nullptr;
 }
 
@@ -88,7 +91,9 @@ std::vector<PropertySetting> properties_of(ControlClass cls) {
 std::span<const PropertySetting> class_properties(ControlClass cls) {
   static const auto kTables = [] {
     std::array<std::vector<PropertySetting>, 15> tables;
-    for (size_t i = 0; i < tables.size(); ++i) tables[i] = properties_of(ControlClass(i));
+    for (size_t i = 0; i < tables.size(); ++i) {
+      tables[i] = properties_of(ControlClass(i));
+    }
     return tables;
   }();
   return kTables.at(static_cast<size_t>(cls));

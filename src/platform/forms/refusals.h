@@ -22,11 +22,15 @@ inline constexpr int kNotSupported = 438;
 }
 
 inline void require_finite(float v) {
-  if (!std::isfinite(v)) runtime::raise_invalid_property_value();
+  if (!std::isfinite(v)) {
+    runtime::raise_invalid_property_value();
+  }
 }
 
 inline void require_range(long v, long low, long high) {
-  if (v < low || v > high) runtime::raise_invalid_property_value();
+  if (v < low || v > high) {
+    runtime::raise_invalid_property_value();
+  }
 }
 
 }  // namespace platform::forms

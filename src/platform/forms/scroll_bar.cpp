@@ -9,31 +9,43 @@ ScrollBar::ScrollBar(ControlClass cls, std::string name) : Control(cls, std::mov
 
 void ScrollBar::set_value(int16_t v) {
   require_range(v, std::min<int16_t>(0, max_), std::max<int16_t>(0, max_));
-  if (v == value_) return;
+  if (v == value_) {
+    return;
+  }
   value_ = v;
   emit(Property::Value, int32_t{v});
-  if (on_change) on_change();
+  if (on_change) {
+    on_change();
+  }
 }
 
 void ScrollBar::set_max(int16_t v) {
-  if (v == max_) return;
+  if (v == max_) {
+    return;
+  }
   max_ = v;
   emit(Property::Max, int32_t{v});
   int16_t kept =
       std::clamp<int16_t>(value_, std::min<int16_t>(0, max_), std::max<int16_t>(0, max_));
-  if (kept != value_) set_value(kept);
+  if (kept != value_) {
+    set_value(kept);
+  }
 }
 
 void ScrollBar::set_small_change(int32_t v) {
   require_range(v, 1, 32767);
-  if (v == small_change_) return;
+  if (v == small_change_) {
+    return;
+  }
   small_change_ = static_cast<int16_t>(v);
   emit(Property::SmallChange, v);
 }
 
 void ScrollBar::set_large_change(int32_t v) {
   require_range(v, 1, 32767);
-  if (v == large_change_) return;
+  if (v == large_change_) {
+    return;
+  }
   large_change_ = static_cast<int16_t>(v);
   emit(Property::LargeChange, v);
 }

@@ -7,21 +7,27 @@ Shape::Shape(std::string name) : Control(ControlClass::Shape, std::move(name)) {
 
 void Shape::set_border_style(int v) {
   require_range(v, 0, 6);
-  if (v == border_style_) return;
+  if (v == border_style_) {
+    return;
+  }
   border_style_ = v;
   emit(Property::BorderStyle, v);
 }
 
 void Shape::set_draw_mode(int v) {
   require_range(v, 1, 16);
-  if (v == draw_mode_) return;
+  if (v == draw_mode_) {
+    return;
+  }
   draw_mode_ = v;
   emit(Property::DrawMode, v);
 }
 
 void Shape::set_fill_style(int v) {
   require_range(v, 0, 7);
-  if (v == fill_style_) return;
+  if (v == fill_style_) {
+    return;
+  }
   fill_style_ = v;
   emit(Property::FillStyle, v);
 }

@@ -14,14 +14,21 @@ TabControl::TabControl(std::string name)
       captions_{default_caption(0), default_caption(1), default_caption(2)} {}
 
 void TabControl::set_tabs(int16_t n) {
-  if (n < 1) runtime::raise_invalid_property_value();
-  if (n == tabs()) return;
-  while (captions_.size() < static_cast<size_t>(n))
+  if (n < 1) {
+    runtime::raise_invalid_property_value();
+  }
+  if (n == tabs()) {
+    return;
+  }
+  while (captions_.size() < static_cast<size_t>(n)) {
     captions_.push_back(default_caption(captions_.size()));
+  }
   captions_.resize(static_cast<size_t>(n));
   emit(Property::Tabs, int32_t{n});
   emit(Property::TabCaptions, captions_);
-  if (tab_ < n) return;
+  if (tab_ < n) {
+    return;
+  }
   // The current tab is gone: the strip moves to its last tab. A change of the count is no
   // selection by the user, so no click is raised.
   tab_ = static_cast<int16_t>(n - 1);
@@ -29,24 +36,34 @@ void TabControl::set_tabs(int16_t n) {
 }
 
 void TabControl::set_tabs_per_row(int16_t n) {
-  if (n < 1) runtime::raise_invalid_property_value();
-  if (n == tabs_per_row_) return;
+  if (n < 1) {
+    runtime::raise_invalid_property_value();
+  }
+  if (n == tabs_per_row_) {
+    return;
+  }
   tabs_per_row_ = n;
   emit(Property::TabsPerRow, int32_t{n});
 }
 
 void TabControl::set_tab(int16_t t) {
   require_range(t, 0, tabs() - 1);
-  if (t == tab_) return;
+  if (t == tab_) {
+    return;
+  }
   int16_t previous = tab_;
   tab_ = t;
   emit(Property::Tab, int32_t{t});
-  if (on_click) on_click(index().value_or(0), previous);
+  if (on_click) {
+    on_click(index().value_or(0), previous);
+  }
 }
 
 void TabControl::set_current_caption(std::string c) {
   std::string& current = captions_.at(static_cast<size_t>(tab_));
-  if (c == current) return;
+  if (c == current) {
+    return;
+  }
   current = std::move(c);
   emit(Property::TabCaptions, captions_);
 }
@@ -63,7 +80,9 @@ void TabControl::set_property(int dispid, const runtime::Value& v) {
       return set_current_caption(runtime::to_text_not_null(v));
     case kDispStored: {
       int32_t stored = runtime::to_int32(v);
-      if (stored == stored_) return;
+      if (stored == stored_) {
+        return;
+      }
       stored_ = stored;
       emit(Property::Stored, stored);
       return;

@@ -8,7 +8,9 @@ TextControl<C>::TextControl(std::string name, std::string text)
 
 template <ControlClass C>
 void TextControl<C>::set_text(std::string v) {
-  if (v == text_) return;
+  if (v == text_) {
+    return;
+  }
   text_ = std::move(v);
   emit(Property::Text, text_);
 }

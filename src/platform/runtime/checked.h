@@ -11,21 +11,27 @@ namespace platform::runtime {
 template <typename Int>
 Int checked_add(Int a, Int b) {
   Int r;
-  if (__builtin_add_overflow(a, b, &r)) raise_overflow();
+  if (__builtin_add_overflow(a, b, &r)) {
+    raise_overflow();
+  }
   return r;
 }
 
 template <typename Int>
 Int checked_sub(Int a, Int b) {
   Int r;
-  if (__builtin_sub_overflow(a, b, &r)) raise_overflow();
+  if (__builtin_sub_overflow(a, b, &r)) {
+    raise_overflow();
+  }
   return r;
 }
 
 template <typename Int>
 Int checked_mul(Int a, Int b) {
   Int r;
-  if (__builtin_mul_overflow(a, b, &r)) raise_overflow();
+  if (__builtin_mul_overflow(a, b, &r)) {
+    raise_overflow();
+  }
   return r;
 }
 
@@ -33,8 +39,12 @@ Int checked_mul(Int a, Int b) {
 // one quotient that does not fit (the minimum divided by -1) raises Overflow.
 template <typename Int>
 Int checked_div(Int a, Int b) {
-  if (b == 0) raise(kDivisionByZero, "Division by zero");
-  if (a == std::numeric_limits<Int>::min() && b == -1) raise_overflow();
+  if (b == 0) {
+    raise(kDivisionByZero, "Division by zero");
+  }
+  if (a == std::numeric_limits<Int>::min() && b == -1) {
+    raise_overflow();
+  }
   return static_cast<Int>(a / b);
 }
 

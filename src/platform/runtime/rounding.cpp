@@ -12,17 +12,25 @@ double round_half_even(double v) {
   // compute it explicitly so a changed mode elsewhere cannot alter the result.
   double floor_v = std::floor(v);
   double diff = v - floor_v;
-  if (diff < 0.5) return floor_v;
-  if (diff > 0.5) return floor_v + 1.0;
+  if (diff < 0.5) {
+    return floor_v;
+  }
+  if (diff > 0.5) {
+    return floor_v + 1.0;
+  }
   return std::fmod(floor_v, 2.0) == 0.0 ? floor_v : floor_v + 1.0;
 }
 
 namespace {
 template <typename Int>
 Int round_to(double v, double lo, double hi) {
-  if (std::isnan(v)) raise_overflow();
+  if (std::isnan(v)) {
+    raise_overflow();
+  }
   double r = round_half_even(v);
-  if (r < lo || r > hi) raise_overflow();
+  if (r < lo || r > hi) {
+    raise_overflow();
+  }
   return static_cast<Int>(r);
 }
 }  // namespace

@@ -11,7 +11,9 @@ float checked(float a, float b, float r) {
   if (std::isnan(r) || std::isnan(a) || std::isnan(b)) {
     raise(kInvalidProcedureCall, "Invalid floating-point operation");
   }
-  if (std::isinf(r)) raise_overflow();
+  if (std::isinf(r)) {
+    raise_overflow();
+  }
   return r;
 }
 }  // namespace
@@ -23,7 +25,9 @@ float single_sub(float a, float b) {
   return checked(a, b, a - b);
 }
 float single_div(float a, float b) {
-  if (b == 0.0f) raise(kDivisionByZero, "Division by zero");
+  if (b == 0.0f) {
+    raise(kDivisionByZero, "Division by zero");
+  }
   return checked(a, b, a / b);
 }
 

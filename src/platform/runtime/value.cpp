@@ -11,9 +11,15 @@
 namespace platform::runtime {
 
 std::string number_text(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
-  if (v == 0.0) return "0";
+  if (std::isnan(v)) {
+    return "NaN";
+  }
+  if (std::isinf(v)) {
+    return v < 0 ? "-Infinity" : "Infinity";
+  }
+  if (v == 0.0) {
+    return "0";
+  }
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   (void)ec;
@@ -32,13 +38,17 @@ std::string to_text(const Value& v) {
 }
 
 std::string to_text_not_null(const Value& v) {
-  if (is_null(v)) raise_invalid_use_of_null();
+  if (is_null(v)) {
+    raise_invalid_use_of_null();
+  }
   return to_text(v);
 }
 
 std::optional<double> parse_number(std::string_view text) {
   std::optional<DecimalNumber> n = read_decimal_number(text);
-  if (!n) return std::nullopt;
+  if (!n) {
+    return std::nullopt;
+  }
   // The shape is checked above: from_chars alone would also take "inf", "nan" and hex forms.
   double out = 0;
   auto [ptr, ec] = std::from_chars(n->body.data(), n->body.data() + n->body.size(), out);
@@ -47,7 +57,9 @@ std::optional<double> parse_number(std::string_view text) {
     double sign = n->negative ? -1.0 : 1.0;
     return at_least_one(*n) ? std::copysign(HUGE_VAL, sign) : std::copysign(0.0, sign);
   }
-  if (ec != std::errc() || ptr != n->body.data() + n->body.size()) return std::nullopt;
+  if (ec != std::errc() || ptr != n->body.data() + n->body.size()) {
+    return std::nullopt;
+  }
   return out;
 }
 
@@ -58,12 +70,16 @@ double to_double(const Value& v) {
     double operator()(double d) const { return d; }
     double operator()(const Decimal& d) const {
       auto n = parse_number(d.text);
-      if (!n) raise_type_mismatch();
+      if (!n) {
+        raise_type_mismatch();
+      }
       return *n;
     }
     double operator()(const std::string& s) const {
       auto n = parse_number(s);
-      if (!n) raise_type_mismatch();
+      if (!n) {
+        raise_type_mismatch();
+      }
       return *n;
     }
   };
@@ -75,7 +91,9 @@ namespace {
 // A number text rounded on its digits; a text that is no number is a type mismatch.
 int64_t rounded_text(std::string_view text) {
   std::optional<DecimalNumber> n = read_decimal_number(text);
-  if (!n) raise_type_mismatch();
+  if (!n) {
+    raise_type_mismatch();
+  }
   return round_half_even(*n);
 }
 
@@ -89,15 +107,17 @@ Int to_integer(const Value& v) {
   } else if (const auto* s = std::get_if<std::string>(&v)) {
     whole = rounded_text(*s);
   } else if (const auto* f = std::get_if<double>(&v)) {
-    if constexpr (sizeof(Int) == 2)
+    if constexpr (sizeof(Int) == 2) {
       return round_to_int16(*f);
-    else
+    } else {
       return round_to_int32(*f);
+    }
   } else {
     raise_invalid_use_of_null();
   }
-  if (whole < std::numeric_limits<Int>::min() || whole > std::numeric_limits<Int>::max())
+  if (whole < std::numeric_limits<Int>::min() || whole > std::numeric_limits<Int>::max()) {
     raise_overflow();
+  }
   return static_cast<Int>(whole);
 }
 

@@ -12,18 +12,28 @@ bool segment_character(char c) {
 }  // namespace
 
 std::optional<std::string> normalized_base_path(std::string_view text) {
-  if (text.empty() || text == "/") return "/";
-  if (text.front() != '/') return std::nullopt;
+  if (text.empty() || text == "/") {
+    return "/";
+  }
+  if (text.front() != '/') {
+    return std::nullopt;
+  }
   std::string out(text);
-  if (out.back() != '/') out += '/';
+  if (out.back() != '/') {
+    out += '/';
+  }
   // Each segment between slashes: not empty, not "." or "..", only plain characters.
   size_t start = 1;
   while (start < out.size()) {
     size_t slash = out.find('/', start);
     std::string_view segment(out.data() + start, slash - start);
-    if (segment.empty() || segment == "." || segment == "..") return std::nullopt;
+    if (segment.empty() || segment == "." || segment == "..") {
+      return std::nullopt;
+    }
     for (char c : segment) {
-      if (!segment_character(c)) return std::nullopt;
+      if (!segment_character(c)) {
+        return std::nullopt;
+      }
     }
     start = slash + 1;
   }

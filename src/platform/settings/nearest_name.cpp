@@ -8,7 +8,9 @@ namespace platform::settings {
 size_t edit_distance(std::string_view a, std::string_view b) {
   // Optimal string alignment distance over three rows of the table.
   std::vector<size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (size_t j = 0; j <= b.size(); ++j) {
+    previous[j] = j;
+  }
   for (size_t i = 1; i <= a.size(); ++i) {
     current[0] = i;
     for (size_t j = 1; j <= b.size(); ++j) {
@@ -41,7 +43,9 @@ NearestName nearest_name(std::string_view name, const std::set<std::string>& can
   NearestName best;
   for (const std::string& candidate : candidates) {
     size_t distance = name_distance(name, candidate);
-    if (best.name.empty() || distance < best.distance) best = {candidate, distance};
+    if (best.name.empty() || distance < best.distance) {
+      best = {candidate, distance};
+    }
   }
   return best;
 }

@@ -20,13 +20,17 @@ namespace {
 
 template <typename T>
 void set_if(std::optional<T> value, T& target) {
-  if (value) target = std::move(*value);
+  if (value) {
+    target = std::move(*value);
+  }
 }
 
 std::string one_line(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
-    if (c == '\n' || c == '\r') c = ' ';
+    if (c == '\n' || c == '\r') {
+      c = ' ';
+    }
   }
   return out;
 }
@@ -54,18 +58,24 @@ void read_web_access(const SettingsReader& in, WebSettings& web) {
     bool token = !header->empty() && std::all_of(header->begin(), header->end(), [](char c) {
       return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
     });
-    if (!token) in.fail("web.user_header", "must be a header name such as X-Forwarded-User");
+    if (!token) {
+      in.fail("web.user_header", "must be a header name such as X-Forwarded-User");
+    }
     web.user_header = *header;
   }
   set_if(in.texts("web", "trusted_proxies"), web.trusted_proxies);
   // The key is a secret: a problem with it is named, its value never shown.
   constexpr std::string_view kKeyForm = "must be 64 hexadecimal digits (openssl rand -hex 32)";
   if (auto key = in.text("web", "ticket_key")) {
-    if (!is_ticket_key(*key)) in.fail("web.ticket_key", kKeyForm);
+    if (!is_ticket_key(*key)) {
+      in.fail("web.ticket_key", kKeyForm);
+    }
     web.ticket_key = *key;
   }
   if (auto variable = in.text("web", "ticket_key_env")) {
-    if (variable->empty()) in.fail("web.ticket_key_env", "must name an environment variable");
+    if (variable->empty()) {
+      in.fail("web.ticket_key_env", "must name an environment variable");
+    }
     if (const char* secret = std::getenv(variable->c_str()); secret != nullptr && *secret != 0) {
       if (!is_ticket_key(secret)) {
         in.fail("web.ticket_key_env", "the variable " + *variable + " " + std::string(kKeyForm));
@@ -87,20 +97,26 @@ void read_web_access(const SettingsReader& in, WebSettings& web) {
 void read_web(const SettingsReader& in, WebSettings& web) {
   if (auto listen = in.text("web", "listen")) {
     auto parsed = parse_listen_address(*listen);
-    if (!parsed) in.fail("web.listen", "must be ADDRESS:PORT, such as 127.0.0.1:8080");
+    if (!parsed) {
+      in.fail("web.listen", "must be ADDRESS:PORT, such as 127.0.0.1:8080");
+    }
     web.listen_address = parsed->address;
     web.listen_port = parsed->port;
   }
   if (auto address = in.text("web", "address")) {
-    if (address->empty()) in.fail("web.address", "must not be empty");
+    if (address->empty()) {
+      in.fail("web.address", "must not be empty");
+    }
     web.listen_address = *address;
   }
-  if (auto port = in.integer("web", "port", 0, 65535))
+  if (auto port = in.integer("web", "port", 0, 65535)) {
     web.listen_port = static_cast<uint16_t>(*port);
+  }
   set_if(in.texts("web", "allowed_origins"), web.allowed_origins);
   constexpr int64_t kIntMax = std::numeric_limits<int>::max();
-  if (auto v = in.integer("web", "max_documents", 1, kIntMax))
+  if (auto v = in.integer("web", "max_documents", 1, kIntMax)) {
     web.max_documents = static_cast<int>(*v);
+  }
   if (auto v = in.integer("web", "max_documents_per_address", 1, kIntMax)) {
     web.max_documents_per_address = static_cast<int>(*v);
   }
@@ -119,7 +135,9 @@ void read_web(const SettingsReader& in, WebSettings& web) {
   if (auto v = in.integer("web", "drain_seconds", 0, 3600)) {
     web.drain_seconds = static_cast<int>(*v);
   }
-  if (auto v = in.integer("web", "heap_arenas", 0, 1024)) web.heap_arenas = static_cast<int>(*v);
+  if (auto v = in.integer("web", "heap_arenas", 0, 1024)) {
+    web.heap_arenas = static_cast<int>(*v);
+  }
   set_if(in.text("web", "chromium"), web.chromium_path);
   set_if(in.text("web", "root"), web.root);
   read_web_access(in, web);
@@ -158,8 +176,9 @@ void read_log(const SettingsReader& in, LogSettings& log) {
     log.level = *level;
   }
   if (auto format = in.text("log", "format")) {
-    if (*format != "text" && *format != "json")
+    if (*format != "text" && *format != "json") {
       in.fail("log.format", "must be \"text\" or \"json\"");
+    }
     log.format = *format;
   }
 }
@@ -170,9 +189,13 @@ void read_test_panel(const SettingsReader& in, TestPanelSettings& panel) {
   set_if(in.text("test_panel", "server"), panel.server);
   set_if(in.text("test_panel", "password"), panel.password);
   if (auto variable = in.text("test_panel", "password_env")) {
-    if (variable->empty()) in.fail("test_panel.password_env", "must name an environment variable");
+    if (variable->empty()) {
+      in.fail("test_panel.password_env", "must name an environment variable");
+    }
     // The environment's secret wins; without it the file's password (if any) stays.
-    if (const char* secret = std::getenv(variable->c_str())) panel.password = secret;
+    if (const char* secret = std::getenv(variable->c_str())) {
+      panel.password = secret;
+    }
   }
 }
 
@@ -187,9 +210,13 @@ std::map<std::string, ProbeLogin> read_probe_logins(const SettingsReader& in,
         in.fail(SettingsReader::name(SettingsReader::name(section, entry), "probe_password_env"),
                 "must name an environment variable");
       }
-      if (const char* secret = std::getenv(variable->c_str())) login.password = secret;
+      if (const char* secret = std::getenv(variable->c_str())) {
+        login.password = secret;
+      }
     }
-    if (!login.user_name.empty() || !login.password.empty()) out.emplace(entry, login);
+    if (!login.user_name.empty() || !login.password.empty()) {
+      out.emplace(entry, login);
+    }
   }
   return out;
 }
@@ -199,8 +226,12 @@ void read_catalog(const SettingsReader& in, CatalogSettings& catalog) {
   set_if(in.texts("catalog", "sources"), catalog.sources);
   set_if(in.text("catalog", "user_name"), catalog.user_name);
   if (auto variable = in.text("catalog", "password_env")) {
-    if (variable->empty()) in.fail("catalog.password_env", "must name an environment variable");
-    if (const char* secret = std::getenv(variable->c_str())) catalog.password = secret;
+    if (variable->empty()) {
+      in.fail("catalog.password_env", "must name an environment variable");
+    }
+    if (const char* secret = std::getenv(variable->c_str())) {
+      catalog.password = secret;
+    }
   }
   constexpr int64_t kDay = 24 * 60 * 60;
   if (auto v = in.integer("catalog", "refresh_seconds", 0, kDay)) {
@@ -249,7 +280,9 @@ Settings parse_settings(std::string_view toml_text, const std::string& source_na
   settings.routing.allow_unlisted = false;
 
   if (auto dpi = in.number("screen", "dpi")) {
-    if (!std::isfinite(*dpi) || *dpi <= 0) in.fail("screen.dpi", "must be a positive number");
+    if (!std::isfinite(*dpi) || *dpi <= 0) {
+      in.fail("screen.dpi", "must be a positive number");
+    }
     settings.dpi = *dpi;
   }
   read_test_panel(in, settings.test_panel);
@@ -258,7 +291,9 @@ Settings parse_settings(std::string_view toml_text, const std::string& source_na
   settings.data_source_probes = read_probe_logins(in, "data_sources");
   settings.server_probes = read_probe_logins(in, "servers");
   if (auto driver = in.text("sql_server", "driver")) {
-    if (driver->empty()) in.fail("sql_server.driver", "must name an ODBC driver");
+    if (driver->empty()) {
+      in.fail("sql_server.driver", "must name an ODBC driver");
+    }
     settings.routing.sql_server_driver = *driver;
   }
   set_if(in.flag("security", "allow_unlisted"), settings.routing.allow_unlisted);
@@ -275,10 +310,14 @@ Settings parse_settings(std::string_view toml_text, const std::string& source_na
 
 Settings load_settings(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw SettingsError(path + ": cannot be read");
+  if (!file) {
+    throw SettingsError(path + ": cannot be read");
+  }
   std::ostringstream text;
   text << file.rdbuf();
-  if (file.bad()) throw SettingsError(path + ": cannot be read");
+  if (file.bad()) {
+    throw SettingsError(path + ": cannot be read");
+  }
   return parse_settings(text.str(), path);
 }
 

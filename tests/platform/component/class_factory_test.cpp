@@ -12,7 +12,9 @@ class Widget : public RefCounted<IUnknown> {
  public:
   HResult query_interface(const Guid& iid, void** out) override {
     *out = nullptr;
-    if (iid == IUnknown::iid) return hand_out<IUnknown>(this, out);
+    if (iid == IUnknown::iid) {
+      return hand_out<IUnknown>(this, out);
+    }
     return kNoInterface;
   }
 };

@@ -16,8 +16,9 @@ TEST(Guid, WritesUpperCaseWithBraces) {
 TEST(Guid, ReadsWithOrWithoutBracesInAnyCase) {
   for (const char* text :
        {"{85802800-575F-4DCA-AC7F-197C6BCD1323}", "85802800-575f-4dca-ac7f-197c6bcd1323",
-        "{85802800-575f-4DCA-ac7F-197C6BCD1323}"})
+        "{85802800-575f-4DCA-ac7F-197C6BCD1323}"}) {
     EXPECT_EQ(parse_guid(text), kSample) << text;
+  }
 }
 
 TEST(Guid, RefusesMalformedText) {
@@ -25,8 +26,9 @@ TEST(Guid, RefusesMalformedText) {
        {"", "{}", "85802800575F4DCAAC7F197C6BCD1323", "{85802800-575F-4DCA-AC7F-197C6BCD1323",
         "85802800-575F-4DCA-AC7F-197C6BCD1323}", "(85802800-575F-4DCA-AC7F-197C6BCD1323)",
         "8580280G-575F-4DCA-AC7F-197C6BCD1323", "85802800-575F-4DCA-AC7F-197C6BCD13233",
-        "85802800-575F4-DCA-AC7F-197C6BCD1323", "85802800-575F-4DCA-AC7F+197C6BCD1323"})
+        "85802800-575F4-DCA-AC7F-197C6BCD1323", "85802800-575F-4DCA-AC7F+197C6BCD1323"}) {
     EXPECT_EQ(parse_guid(text), std::nullopt) << text;
+  }
 }
 
 }  // namespace

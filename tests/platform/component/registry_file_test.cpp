@@ -53,11 +53,14 @@ TEST(RegistryFile, DefaultPathFollowsTheEnvironment) {
   unsetenv("LUMARA_REGISTRY");
   EXPECT_EQ(default_registry_path(), "/x/lumara/registry.toml");
 
-  if (saved_registry) setenv("LUMARA_REGISTRY", registry.c_str(), 1);
-  if (saved_xdg)
+  if (saved_registry) {
+    setenv("LUMARA_REGISTRY", registry.c_str(), 1);
+  }
+  if (saved_xdg) {
     setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
-  else
+  } else {
     unsetenv("XDG_CONFIG_HOME");
+  }
 }
 
 TypeLibraryDescription two_class_library() {

@@ -22,7 +22,9 @@ TEST(ColumnKind, GroupsSqlTypes) {
       {SQL_VARCHAR, ColumnKind::kText},    {SQL_LONGVARCHAR, ColumnKind::kText},
       {SQL_WVARCHAR, ColumnKind::kText},   {SQL_TYPE_TIMESTAMP, ColumnKind::kText},
   };
-  for (const auto& c : cases) EXPECT_EQ(column_kind(c.type), c.kind) << c.type;
+  for (const auto& c : cases) {
+    EXPECT_EQ(column_kind(c.type), c.kind) << c.type;
+  }
 }
 
 TEST(AssignColumnValue, ConvertsByKindAndKeepsWhatIsNoNumber) {

@@ -26,7 +26,9 @@ bool eventually(const std::function<bool()>& done,
                 std::chrono::milliseconds limit = std::chrono::seconds(5)) {
   auto deadline = Clock::now() + limit;
   while (!done()) {
-    if (Clock::now() > deadline) return false;
+    if (Clock::now() > deadline) {
+      return false;
+    }
     std::this_thread::yield();
   }
   return true;
@@ -142,7 +144,9 @@ TEST(ConnectionPoolLimits, KeepsAtMostTheCapsAndClosesIdleConnectionsInTime) {
   auto open_and_close = [&](const std::string& source, int count) {
     std::vector<std::unique_ptr<Connection>> open;
     open.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) open.push_back(pooled.open(source));
+    for (int i = 0; i < count; ++i) {
+      open.push_back(pooled.open(source));
+    }
   };
   open_and_close("a", 4);
   EXPECT_EQ(pooled.pool().idle_count(), 2u) << "per key";

@@ -22,7 +22,9 @@ TEST(QuoteConnectionValue, QuotesOnlyValuesThatNeedIt) {
       {"trail ", "\"trail \""},
       {"\ttab", "\"\ttab\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(quote_connection_value(c.value), c.quoted) << c.value;
+  for (const auto& c : cases) {
+    EXPECT_EQ(quote_connection_value(c.value), c.quoted) << c.value;
+  }
 }
 
 TEST(ParseConnectionString, SplitsPairsAndUnquotesValues) {
@@ -45,7 +47,9 @@ TEST(ParseConnectionString, SplitsPairsAndUnquotesValues) {
       {"NoEquals;A=1", {{"NoEquals", ""}, {"A", "1"}}},
       {"", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(parse_connection_string(c.text), c.pairs) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_connection_string(c.text), c.pairs) << c.text;
+  }
 }
 
 TEST(ParseConnectionString, ReadsBackEveryQuotedValue) {
@@ -109,7 +113,9 @@ TEST(MaskPassword, ReplacesEveryPasswordValueAsTheDialectSplitsIt) {
       {D::kOdbc, "UID=u;PWD={p;w}}d};Server=x", "UID=u;PWD=***;Server=x"},
       {D::kSqliteDriver, "Driver=SQLite3;PWD={p;w};x=1", "Driver=SQLite3;PWD=***;w};x=1"},
   };
-  for (const auto& c : cases) EXPECT_EQ(mask_password(c.text, c.dialect), c.masked) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(mask_password(c.text, c.dialect), c.masked) << c.text;
+  }
 }
 
 TEST(MaskPasswordsInText, MasksAsFarAsAnyDialectReads) {
@@ -125,7 +131,9 @@ TEST(MaskPasswordsInText, MasksAsFarAsAnyDialectReads) {
       {"password=a, more", "password=***"},
       {"nothing to hide", "nothing to hide"},
   };
-  for (const auto& c : cases) EXPECT_EQ(mask_passwords_in_text(c.text), c.masked) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(mask_passwords_in_text(c.text), c.masked) << c.text;
+  }
 }
 
 TEST(OdbcBraceValue, BracesOnlyValuesThatNeedIt) {
@@ -136,7 +144,9 @@ TEST(OdbcBraceValue, BracesOnlyValuesThatNeedIt) {
       {"", ""},         {"lumara", "lumara"}, {"odd user", "odd user"}, {"p\"w'd", "p\"w'd"},
       {"a;b", "{a;b}"}, {"a}b", "{a}}b}"},    {"{x", "{{x}"},           {" edge", "{ edge}"},
   };
-  for (const auto& c : cases) EXPECT_EQ(odbc_brace_value(c.value), c.braced) << c.value;
+  for (const auto& c : cases) {
+    EXPECT_EQ(odbc_brace_value(c.value), c.braced) << c.value;
+  }
 }
 
 }  // namespace

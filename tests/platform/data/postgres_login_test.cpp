@@ -64,7 +64,9 @@ TEST_F(PostgresLoginTest, AWrongPasswordFailsWithTheDriversTextAndLeavesThePassw
   EXPECT_NE(connection.routed_description().find("PWD=***"), std::string::npos);
 
   std::vector<std::string> roots = {"/tmp", LUMARA_BUILD_DIR};
-  if (const char* tmpdir = std::getenv("TMPDIR")) roots.emplace_back(tmpdir);
+  if (const char* tmpdir = std::getenv("TMPDIR")) {
+    roots.emplace_back(tmpdir);
+  }
   roots.push_back(std::filesystem::temp_directory_path().string());
   auto leaks = testing::files_containing(roots, password);
   EXPECT_TRUE(leaks.empty()) << "the password was written to " << leaks.front();
@@ -77,7 +79,9 @@ TEST_F(PostgresLoginTest, LogsInWithAUserNameAndPasswordThatNeedQuoting) {
   admin.set_connection_string(login_string(pg.user, pg.password));
   admin.open();
   std::string sql_password;
-  for (char c : password) sql_password += c == '\'' ? std::string("''") : std::string(1, c);
+  for (char c : password) {
+    sql_password += c == '\'' ? std::string("''") : std::string(1, c);
+  }
   Recordset statement;
   statement.open("CREATE ROLE \"" + user + "\" LOGIN PASSWORD '" + sql_password + "'", admin);
   {

@@ -42,7 +42,9 @@ class RecordsetTest : public ::testing::TestWithParam<std::string> {
     std::vector<std::vector<Value>> rows;
     while (!rs.eof()) {
       std::vector<Value> row;
-      for (int c = 0; c < rs.field_count(); ++c) row.push_back(rs.field(c));
+      for (int c = 0; c < rs.field_count(); ++c) {
+        row.push_back(rs.field(c));
+      }
       rows.push_back(std::move(row));
       rs.move_next();
     }
@@ -86,7 +88,9 @@ TEST_P(RecordsetTest, KeepsNullsNumbersAndTextsHoldingNumbersApart) {
   rs.open(select("i, n, r, t", "k >= 2 order by k"), *connection);
   auto rows = walk(rs);
   ASSERT_EQ(rows.size(), 3u);
-  for (const Value& v : rows[0]) EXPECT_TRUE(runtime::is_null(v));
+  for (const Value& v : rows[0]) {
+    EXPECT_TRUE(runtime::is_null(v));
+  }
   EXPECT_EQ(rows[1][0], Value{int64_t{-7}});
   expect_numeric(rows[1][1], -0.5, GetParam());
   EXPECT_EQ(rows[1][2], Value{1e300});
@@ -100,7 +104,9 @@ TEST_P(RecordsetTest, KeepsNullsNumbersAndTextsHoldingNumbersApart) {
 TEST_P(RecordsetTest, ReadsAOneMegabyteTextWhole) {
   // Two-byte characters, so the driver's pieces also split inside a character.
   std::string long_title;
-  for (int i = 0; i < 512 * 1024; ++i) long_title += "é";
+  for (int i = 0; i < 512 * 1024; ++i) {
+    long_title += "é";
+  }
   long_title += "end";
   db->exec("INSERT INTO " + db->table() + " VALUES (5, 0, 0, 0, '" + long_title + "')");
   Recordset rs;
@@ -125,8 +131,9 @@ TEST_P(RecordsetTest, ReadsNullsAndLongTextsOnEveryRowOfManyBlocks) {
       text = Null{};
     } else if (k % 5 == 0) {
       std::string long_text;
-      while (long_text.size() < static_cast<size_t>(200 + 13 * k))
+      while (long_text.size() < static_cast<size_t>(200 + 13 * k)) {
         long_text += "ä" + std::to_string(k);
+      }
       text = long_text;
     }
     expected.push_back(text);

@@ -48,7 +48,9 @@ TEST_F(SqliteConnectionTest, ReachesTheDatabaseThroughEitherProvider) {
       {"User Id=u1;Password=\"p w\";Provider=SQLOLEDB;server=\"sql;1\";Initial Catalog=main"},
       {"User Id=;Password=;Provider=SQLOLEDB;server=\"sql;1\";Initial Catalog="},
   };
-  for (const auto& c : cases) EXPECT_EQ(read_through(c.connection_string), "here");
+  for (const auto& c : cases) {
+    EXPECT_EQ(read_through(c.connection_string), "here");
+  }
 }
 
 TEST_F(SqliteConnectionTest, RefusesAnUnlistedNameWithoutTryingIt) {

@@ -69,8 +69,12 @@ std::unique_ptr<Connection> TestDatabase::connect(int timeout_seconds) const {
 }
 
 std::unique_ptr<TestDatabase> make_test_database(const std::string& backend) {
-  if (backend == "sqlite") return std::make_unique<SqliteDatabase>();
-  if (backend == "postgres") return std::make_unique<PostgresDatabase>();
+  if (backend == "sqlite") {
+    return std::make_unique<SqliteDatabase>();
+  }
+  if (backend == "postgres") {
+    return std::make_unique<PostgresDatabase>();
+  }
   throw std::invalid_argument("no test database " + backend);
 }
 

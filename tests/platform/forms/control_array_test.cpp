@@ -46,7 +46,9 @@ TEST(ControlArray, RefusalsCarryTheirErrorNumbers) {
       {"element of a missing index", [&] { d.label1(7); }, 340},
       {"unload element 0", [&] { d.label1.unload(0); }, 362},
   };
-  for (const Case& c : cases) EXPECT_EQ(error_number_of(c.call), c.number) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_number_of(c.call), c.number) << c.what;
+  }
   EXPECT_TRUE(d.label1.loaded(1));
 }
 
@@ -61,12 +63,16 @@ TEST(ControlArray, UnloadDestroysAndIdsAreNeverReused) {
   ASSERT_FALSE(d.host.changes.empty());
   EXPECT_EQ(d.host.changes.back().kind, Change::Kind::Destroy);
   EXPECT_EQ(d.host.changes.back().id, first_id);
-  for (const Control* c : d.form.stacking(nullptr)) EXPECT_NE(c->id(), first_id);
+  for (const Control* c : d.form.stacking(nullptr)) {
+    EXPECT_NE(c->id(), first_id);
+  }
 
   Label& again = d.label1.load(1);
   EXPECT_GT(again.id(), first_id);
   int same_id = 0;
-  for (const Control* c : d.form.controls()) same_id += c->id() == again.id() ? 1 : 0;
+  for (const Control* c : d.form.controls()) {
+    same_id += c->id() == again.id() ? 1 : 0;
+  }
   EXPECT_EQ(same_id, 1);
 }
 

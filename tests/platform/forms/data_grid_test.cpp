@@ -8,7 +8,9 @@ namespace {
 
 std::vector<std::string> captions_of(const DataGrid& grid) {
   std::vector<std::string> captions;
-  for (const GridColumn& c : grid.columns().all()) captions.push_back(c.caption);
+  for (const GridColumn& c : grid.columns().all()) {
+    captions.push_back(c.caption);
+  }
   return captions;
 }
 
@@ -49,7 +51,9 @@ TEST(DataGrid, PositionsOutsideTheColumnsAreRefused) {
       {"alignment above 2", [&] { columns.set_alignment(0, 3); }, 380},
       {"negative alignment", [&] { columns.set_alignment(0, -1); }, 380},
   };
-  for (const Case& c : cases) EXPECT_EQ(error_number_of(c.call), c.number) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_number_of(c.call), c.number) << c.what;
+  }
   EXPECT_EQ(columns.count(), 1);
 }
 
@@ -61,7 +65,9 @@ TEST(DataGrid, EveryColumnChangeReportsTheWholeColumnArray) {
   grid.columns().set_width(0, -15);
   grid.columns().set_caption(0, "");  // already empty: no change
   ASSERT_EQ(d.host.changes.size(), 2u);
-  for (const Change& c : d.host.changes) EXPECT_EQ(c.prop, Property::Columns);
+  for (const Change& c : d.host.changes) {
+    EXPECT_EQ(c.prop, Property::Columns);
+  }
   EXPECT_EQ(value_json(d.host.changes[1].value),
             nlohmann::json::parse(R"([{"Caption":"","Width":-15,"Alignment":0}])"));
   EXPECT_EQ(*grid.properties().find(Property::Columns), d.host.changes[1].value);

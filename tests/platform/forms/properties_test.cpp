@@ -25,7 +25,9 @@ TEST(Geometry, NegativeSizesAreRefusedAndLeaveTheValue) {
       {"NaN width", [&] { label.set_width(nan); }},
   };
   size_t before = d.host.changes.size();
-  for (const Case& c : refused) EXPECT_EQ(error_number_of(c.call), 380) << c.what;
+  for (const Case& c : refused) {
+    EXPECT_EQ(error_number_of(c.call), 380) << c.what;
+  }
   EXPECT_EQ(d.host.changes.size(), before);
   EXPECT_EQ(label.width(), 975);
   EXPECT_EQ(label.height(), 255);
@@ -70,7 +72,9 @@ TEST(TextProperties, OnlyTheirClassesHaveCaptionAndText) {
       {"text of a picture box", [&] { d.picture1(0).set_text("x"); }},
       {"caption of a tab control", [&] { d.sstab1(0).set_caption("x"); }},
   };
-  for (const Case& c : refused) EXPECT_EQ(error_number_of(c.call), 438) << c.what;
+  for (const Case& c : refused) {
+    EXPECT_EQ(error_number_of(c.call), 438) << c.what;
+  }
 }
 
 TEST(TextProperties, ListBoxTakesAnyTextWithAnEmptyList) {

@@ -59,7 +59,9 @@ TEST(ScrollBar, LoweringMaxPullsTheValueBackAndRaisesTheEvent) {
   EXPECT_EQ(events, 3);
 
   std::vector<std::string> props;
-  for (const Change& c : d.host.changes) props.emplace_back(property_name(c.prop));
+  for (const Change& c : d.host.changes) {
+    props.emplace_back(property_name(c.prop));
+  }
   EXPECT_EQ(props, (std::vector<std::string>{"Max", "Value", "Max", "Value", "Max"}));
 }
 

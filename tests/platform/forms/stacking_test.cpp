@@ -8,7 +8,9 @@ namespace {
 
 std::vector<int> ids_of(const std::vector<Control*>& controls) {
   std::vector<int> ids;
-  for (const Control* c : controls) ids.push_back(c->id());
+  for (const Control* c : controls) {
+    ids.push_back(c->id());
+  }
   return ids;
 }
 
@@ -40,7 +42,9 @@ TEST(Stacking, ZOrderBringsToFrontOrSendsBehindAndReportsOnlyTheMove) {
   Label& a = d.label1.load(1);
   Label& b = d.label1.load(2);
   Label& c = d.label1.load(3);
-  for (Label* l : {&a, &b, &c}) l->set_container(&view);
+  for (Label* l : {&a, &b, &c}) {
+    l->set_container(&view);
+  }
   EXPECT_EQ(d.form.stacking(&view), (std::vector<Control*>{&a, &b, &c}));
 
   d.host.changes.clear();
@@ -82,7 +86,9 @@ TEST(Containers, ReparentingMovesToTheFrontOfTheNewSiblings) {
   second.set_container(&view);
   EXPECT_EQ(second.container(), &view);
   EXPECT_EQ(d.form.stacking(&view), (std::vector<Control*>{&first, &second}));
-  for (const Control* c : d.form.stacking(nullptr)) EXPECT_NE(c, &second);
+  for (const Control* c : d.form.stacking(nullptr)) {
+    EXPECT_NE(c, &second);
+  }
 
   std::vector<nlohmann::json> changes = d.host.take_json();
   ASSERT_EQ(changes.size(), 2u);

@@ -67,7 +67,9 @@ TEST_F(TabFixture, RefusedDispatchCalls) {
       {"unknown id set", [&] { tab.set_property(77, Value{int64_t{1}}); }, 438},
       {"unknown id get", [&] { (void)tab.get_property(77); }, 438},
   };
-  for (const Case& c : cases) EXPECT_EQ(error_number_of(c.call), c.number) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_number_of(c.call), c.number) << c.what;
+  }
   EXPECT_EQ(tab.tabs(), 3);
   EXPECT_EQ(tab.tab(), 0);
   EXPECT_TRUE(clicks.empty());

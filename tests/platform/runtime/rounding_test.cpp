@@ -31,7 +31,9 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
       {1e16, 1e16},
       {4503599627370497.0, 4503599627370497.0},
   };
-  for (const auto& c : cases) EXPECT_EQ(round_half_even(c.v), c.rounded) << c.v;
+  for (const auto& c : cases) {
+    EXPECT_EQ(round_half_even(c.v), c.rounded) << c.v;
+  }
 }
 
 TEST(RoundHalfEven, DoesNotDependOnTheRoundingMode) {

@@ -30,7 +30,9 @@ TEST(ToText, GivesEachKindOfValueItsText) {
       {std::string("Größe – 東京"), "Größe – 東京"},
       {std::string(""), ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(to_text(c.v), c.text);
+  for (const auto& c : cases) {
+    EXPECT_EQ(to_text(c.v), c.text);
+  }
 }
 
 TEST(ToTextNotNull, RaisesInvalidUseOfNullForNullOnly) {
@@ -84,7 +86,9 @@ TEST(ParseNumber, AcceptsTrimmedDecimalNumbersOnly) {
       {"Infinity", std::nullopt},
       {"0x1p3", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(parse_number(c.text), c.number) << "[" << c.text << "]";
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_number(c.text), c.number) << "[" << c.text << "]";
+  }
 }
 
 TEST(ToInteger, ConvertsNumbersAndNumericTextsRoundingHalfToEven) {

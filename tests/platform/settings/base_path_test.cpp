@@ -26,7 +26,9 @@ TEST(BasePathTest, OnlyPlainPathsAreAcceptedAndEndWithASlash) {
       {"/f%2e%2e/", std::nullopt},
       {"/forms?x/", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(normalized_base_path(c.text), c.base) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(normalized_base_path(c.text), c.base) << c.text;
+  }
 }
 
 }  // namespace

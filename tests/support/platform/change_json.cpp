@@ -12,7 +12,9 @@ namespace {
 
 // A whole value as an integer; any other as the shortest decimal of the single-precision value.
 json number(float v) {
-  if (v == std::trunc(v)) return static_cast<int64_t>(v);
+  if (v == std::trunc(v)) {
+    return static_cast<int64_t>(v);
+  }
   char buf[32];
   auto written = std::to_chars(buf, buf + sizeof buf, v);
   double shortest = v;
@@ -35,9 +37,10 @@ json value_json(const PropertyValue& value) {
     json operator()(const std::vector<std::string>& v) const { return v; }
     json operator()(const std::vector<GridColumn>& columns) const {
       json all = json::array();
-      for (const GridColumn& c : columns)
+      for (const GridColumn& c : columns) {
         all.push_back(
             {{"Caption", c.caption}, {"Width", number(c.width)}, {"Alignment", c.alignment}});
+      }
       return all;
     }
   };
@@ -46,8 +49,9 @@ json value_json(const PropertyValue& value) {
 
 json props_json(const PropertyList& props) {
   json out = json::object();
-  for (const PropertySetting& s : props.settings())
+  for (const PropertySetting& s : props.settings()) {
     out[std::string(property_name(s.property))] = value_json(s.value);
+  }
   return out;
 }
 

@@ -16,7 +16,9 @@ namespace lumara::testing {
 
 CountingListener::CountingListener() {
   socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (socket_ < 0) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
+  if (socket_ < 0) {
+    throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -55,11 +57,19 @@ int CountingListener::connections() const {
 void CountingListener::accept_until_stopped() {
   while (true) {
     pollfd fds[2] = {{socket_, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
-    if (fds[1].revents != 0) return;
-    if ((fds[0].revents & POLLIN) == 0) continue;
+    if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+      return;
+    }
+    if (fds[1].revents != 0) {
+      return;
+    }
+    if ((fds[0].revents & POLLIN) == 0) {
+      continue;
+    }
     int client = ::accept(socket_, nullptr, nullptr);
-    if (client < 0) continue;
+    if (client < 0) {
+      continue;
+    }
     ++connections_;
     ::close(client);
   }

@@ -14,7 +14,9 @@ namespace lumara::testing {
 
 SilentListener::SilentListener() {
   socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (socket_ < 0) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
+  if (socket_ < 0) {
+    throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
