@@ -7,7 +7,8 @@
 #   bash scripts/bench.sh --quick    # one short round of each, as a smoke run
 #   bash scripts/bench.sh --only NAME[,NAME...]   # only these steps (see the list below)
 #
-# Steps: view_driver, page_load, memory, draw, tab_switch_sqlite, tab_switch_postgres, multi_host, soak.
+# Steps: view_driver, page_load, memory, draw, first_paint, tab_switch_sqlite, tab_switch_postgres,
+# multi_host, soak.
 # Every figure is a ratio within one run or min/median/max over at least five runs; read them as
 # one machine's. Exit status: non-zero when a step failed or overran its time limit.
 set -uo pipefail
@@ -72,6 +73,7 @@ if ((quick)); then
   run_step page_load 120 node bench/load/page_load.mjs 20 3
   run_step memory 120 node bench/load/memory_per_document.mjs 1 20
   run_step draw 180 node bench/load/draw_benchmark.mjs 1
+  run_step first_paint 120 node bench/load/first_paint.mjs 5 10
   run_step tab_switch_sqlite 180 node bench/load/tab_switch.mjs --db sqlite --pages 10,20 \
     --seconds 2 --runs 1 --saturation 5
   run_step tab_switch_postgres 240 scripts/with-postgres.sh node bench/load/tab_switch.mjs \
@@ -84,6 +86,7 @@ else
   run_step page_load 240 node bench/load/page_load.mjs 200 20
   run_step memory 600 node bench/load/memory_per_document.mjs 5 50,200,800
   run_step draw 300 node bench/load/draw_benchmark.mjs 5
+  run_step first_paint 240 node bench/load/first_paint.mjs 15 10
   # 50, 200 and 1,000 pages switching every 2 s, then saturation; pool off and on.
   run_step tab_switch_sqlite 420 node bench/load/tab_switch.mjs --db sqlite --pages 50,200,1000 \
     --seconds 5 --runs 5 --saturation 50

@@ -19,6 +19,9 @@ connection = new Connection({
   boxes: new MessageBoxes(document.body),
   status: new StatusBanner(document.getElementById("lumara-status")),
 });
+// The socket is opened first, so that it connects while the rest is set up (nothing it
+// receives is read before this module has run).
+connection.open();
 new AccessibleNames(view);
 const scrolling = new ScrollView(view);
 new FocusScroll(scrolling);
@@ -28,4 +31,3 @@ new ClientSize(root, {
   lastTold: () => connection.toldSize,
 });
 installPageScriptInterface(connection);
-connection.open();
