@@ -186,7 +186,8 @@ async function barsMatch(page, dump) {
 
 test("a resized window gets the bars the arrangement gives for its size, and all of the form stays reachable", async () => {
   await withForm({ width: 1280, height: 900 }, async (page) => {
-    for (const size of [{ width: 1280, height: 900 }, { width: 800, height: 600 }, { width: 1600, height: 1200 }]) {
+    const sizes = [[1280, 900], [800, 600], [1600, 1200], [2560, 1440]].map(([width, height]) => ({ width, height }));
+    for (const size of sizes) {
       const label = `${size.width}x${size.height}`;
       await page.setViewportSize(size);
       const dump = await server.render(server.origin + TABBED, [], { clientSize: `${size.width * 15}x${size.height * 15}` });
