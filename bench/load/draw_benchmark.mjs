@@ -9,8 +9,7 @@
 //
 //   LUMARA_BUILD_DIR=build node bench/load/draw_benchmark.mjs [runs]
 
-import { chromium } from "playwright-core";
-
+import { launchBrowser } from "../../tests/browser/support/browser.mjs";
 import { startServer } from "../../tests/browser/support/lumara_server.mjs";
 import { BIG_WINDOW_PATH, CONTROLS, repositorySql } from "./big_window.mjs";
 
@@ -70,11 +69,7 @@ function spread(values) {
 }
 
 const server = await startServer({ sql: repositorySql() });
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--no-first-run", "--disable-gpu", "--disable-quic"],
-});
+const browser = await launchBrowser();
 try {
   const results = [];
   for (let run = 0; run < RUNS; run++) {

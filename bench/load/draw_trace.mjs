@@ -7,8 +7,8 @@
 //   LUMARA_BUILD_DIR=build node bench/load/draw_trace.mjs [trace.json] [width] [height]
 
 import { writeFile } from "node:fs/promises";
-import { chromium } from "playwright-core";
 
+import { launchBrowser } from "../../tests/browser/support/browser.mjs";
 import { startServer } from "../../tests/browser/support/lumara_server.mjs";
 import { BIG_WINDOW_PATH, CONTROLS, repositorySql } from "./big_window.mjs";
 
@@ -72,11 +72,7 @@ function report(title, buffer) {
 }
 
 const server = await startServer({ sql: repositorySql() });
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--no-first-run", "--disable-gpu", "--disable-quic"],
-});
+const browser = await launchBrowser();
 try {
   let html = "";
   // One untraced run first, so that the server and the browser's caches are warm.

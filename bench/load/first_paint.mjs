@@ -7,8 +7,7 @@
 //
 //   LUMARA_BUILD_DIR=build node bench/load/first_paint.mjs [runs] [window]
 
-import { chromium } from "playwright-core";
-
+import { launchBrowser } from "../../tests/browser/support/browser.mjs";
 import { startServer } from "../../tests/browser/support/lumara_server.mjs";
 
 const RUNS = Math.max(1, Math.min(200, Number(process.argv[2] ?? 20)));
@@ -100,10 +99,7 @@ async function measure(page, url) {
 }
 
 const server = await startServer();
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--disable-background-networking", "--disable-component-update", "--no-first-run", "--disable-gpu"],
-});
+const browser = await launchBrowser();
 const deadline = Date.now() + RUN_LIMIT_MS;
 const cold = [], warm = [], bare = [], coldSteps = [];
 let coldRequests = 0, warmRequests = 0, notModified = 0;
