@@ -36,7 +36,9 @@ WindowPictures& CatalogService::pictures() {
 std::optional<ThumbnailCache::Result> CatalogService::thumbnail(const std::string& source_name,
                                                                 int32_t number) {
   const RepositorySource* source = listing_.find(source_name);
-  if (source == nullptr || !listing_.window(source_name, number)) return std::nullopt;
+  if (source == nullptr || !listing_.window(source_name, number)) {
+    return std::nullopt;
+  }
   std::string key = source_name + "\n" + std::to_string(number);
   return thumbnails_.get(key, [&] {
     headless::HeadlessSiteOptions site;

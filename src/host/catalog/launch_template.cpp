@@ -17,7 +17,9 @@ std::vector<std::string> split_items(const std::string& text) {
   while (true) {
     size_t bar = text.find('|', start);
     items.push_back(text.substr(start, bar - start));
-    if (bar == std::string::npos) return items;
+    if (bar == std::string::npos) {
+      return items;
+    }
     start = bar + 1;
   }
 }
@@ -59,13 +61,17 @@ LaunchTemplate::LaunchTemplate(const std::string& text, const RepositorySource& 
     }
     replace_all(item, "{source}", source.name);
     // The password goes in last, so that nothing in it is taken for a placeholder.
-    if (i == 3) replace_all(item, "{password}", password);
+    if (i == 3) {
+      replace_all(item, "{password}", password);
+    }
   }
 }
 
 std::string LaunchTemplate::launch_string(int32_t window) const {
   std::string out = std::to_string(window);
-  for (size_t i = 1; i < kItems; ++i) out += "|" + items_[i];
+  for (size_t i = 1; i < kItems; ++i) {
+    out += "|" + items_[i];
+  }
   return out;
 }
 

@@ -49,7 +49,9 @@ StoredWindow window_of(const Recordset& rows, int row) {
     w.width_px = *right - *left;
     w.height_px = *bottom - *top;
   }
-  if (!w.launch_number()) w.problem = "it has no id or objid that reads as a number";
+  if (!w.launch_number()) {
+    w.problem = "it has no id or objid that reads as a number";
+  }
   return w;
 }
 
@@ -60,7 +62,9 @@ std::vector<StoredWindow> read_windows(platform::data::Connection& connection) {
   rows.open("select id, objid, top_c, bottom_c, left_c, right_c, title from table_window_db",
             connection);
   std::vector<StoredWindow> out;
-  for (int row = 1; !rows.eof(); rows.move_next(), ++row) out.push_back(window_of(rows, row));
+  for (int row = 1; !rows.eof(); rows.move_next(), ++row) {
+    out.push_back(window_of(rows, row));
+  }
   rows.close();
   return out;
 }
@@ -75,7 +79,9 @@ void count_window_contents(platform::data::Connection& connection,
   for (; !rows.eof(); rows.move_next()) {
     auto window = read_int32(rows.field(0));
     auto count = read_int32(rows.field(1));
-    if (window && count) controls[*window] += *count;
+    if (window && count) {
+      controls[*window] += *count;
+    }
   }
   // Only the kind-5 rows are read; the tab rows among them are told apart by their name.
   rows.open("select control2window_db, name from table_control_db where type = " +
@@ -83,23 +89,33 @@ void count_window_contents(platform::data::Connection& connection,
             connection);
   for (; !rows.eof(); rows.move_next()) {
     auto window = read_int32(rows.field(0));
-    if (window && rt::to_text(rows.field(1)).starts_with(kMainTabPrefix)) ++tabs[*window];
+    if (window && rt::to_text(rows.field(1)).starts_with(kMainTabPrefix)) {
+      ++tabs[*window];
+    }
   }
   rows.open("select window_db2rc_config, rc_config2window_db from mtm_window_db4_rc_config1",
             connection);
   for (; !rows.eof(); rows.move_next()) {
     auto window = read_int32(rows.field(0));
     auto rc = read_int32(rows.field(1));
-    if (window && rc) configurations[*window].push_back(*rc);
+    if (window && rc) {
+      configurations[*window].push_back(*rc);
+    }
   }
   rows.close();
 
   for (const StoredWindow& w : windows) {
-    if (w.id) ++rows_per_id[*w.id];
+    if (w.id) {
+      ++rows_per_id[*w.id];
+    }
   }
   for (StoredWindow& w : windows) {
-    if (w.id) w.variants = rows_per_id[*w.id];
-    if (!w.objid) continue;
+    if (w.id) {
+      w.variants = rows_per_id[*w.id];
+    }
+    if (!w.objid) {
+      continue;
+    }
     w.controls = controls[*w.objid];
     w.tab_pages = tabs[*w.objid];
     if (auto it = configurations.find(*w.objid); it != configurations.end()) {

@@ -18,7 +18,9 @@ ThumbnailCache::Result ThumbnailCache::get(const std::string& key,
       recently_used_.splice(recently_used_.begin(), recently_used_, it->second.used);
       return {Outcome::Ready, it->second.png};
     }
-    if (drawing_ >= max_drawing_) return {Outcome::Busy, nullptr};
+    if (drawing_ >= max_drawing_) {
+      return {Outcome::Busy, nullptr};
+    }
     ++drawing_;
   }
   std::shared_ptr<const std::string> png;
@@ -36,7 +38,9 @@ ThumbnailCache::Result ThumbnailCache::get(const std::string& key,
 }
 
 void ThumbnailCache::keep(const std::string& key, std::shared_ptr<const std::string> png) {
-  if (png->size() > max_bytes_ || entries_.contains(key)) return;
+  if (png->size() > max_bytes_ || entries_.contains(key)) {
+    return;
+  }
   recently_used_.push_front(key);
   bytes_ += png->size();
   entries_.emplace(key, Entry{std::move(png), recently_used_.begin()});

@@ -19,7 +19,9 @@ char ascii_lower(char c) {
 }
 
 bool contains_ignoring_case(std::string_view text, std::string_view part) {
-  if (part.empty()) return true;
+  if (part.empty()) {
+    return true;
+  }
   auto it = std::search(text.begin(), text.end(), part.begin(), part.end(),
                         [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
   return it != text.end();
@@ -40,13 +42,27 @@ int64_t sortable(const std::optional<int32_t>& n) {
 }
 
 bool less_by(const std::string& key, const StoredWindow& a, const StoredWindow& b) {
-  if (key == "objid") return sortable(a.objid) < sortable(b.objid);
-  if (key == "title") return a.title < b.title;
-  if (key == "width") return a.width_px < b.width_px;
-  if (key == "height") return a.height_px < b.height_px;
-  if (key == "controls") return a.controls < b.controls;
-  if (key == "tabs") return a.tab_pages < b.tab_pages;
-  if (key == "variants") return a.variants < b.variants;
+  if (key == "objid") {
+    return sortable(a.objid) < sortable(b.objid);
+  }
+  if (key == "title") {
+    return a.title < b.title;
+  }
+  if (key == "width") {
+    return a.width_px < b.width_px;
+  }
+  if (key == "height") {
+    return a.height_px < b.height_px;
+  }
+  if (key == "controls") {
+    return a.controls < b.controls;
+  }
+  if (key == "tabs") {
+    return a.tab_pages < b.tab_pages;
+  }
+  if (key == "variants") {
+    return a.variants < b.variants;
+  }
   return sortable(a.id) < sortable(b.id);
 }
 
@@ -55,7 +71,9 @@ bool less_by(const std::string& key, const StoredWindow& a, const StoredWindow& 
 WindowCatalog::WindowCatalog(const platform::settings::CatalogSettings& settings,
                              const platform::data::DataRouting& routing)
     : settings_(settings), routing_(routing) {
-  for (const std::string& name : settings.sources) sources_.push_back(find_source(routing, name));
+  for (const std::string& name : settings.sources) {
+    sources_.push_back(find_source(routing, name));
+  }
   for (const RepositorySource& source : sources_) {
     listings_.emplace(source.name, std::make_unique<Listing>());
   }
@@ -63,7 +81,9 @@ WindowCatalog::WindowCatalog(const platform::settings::CatalogSettings& settings
 
 const RepositorySource* WindowCatalog::find(const std::string& name) const {
   for (const RepositorySource& source : sources_) {
-    if (source.name == name) return &source;
+    if (source.name == name) {
+      return &source;
+    }
   }
   return nullptr;
 }
@@ -110,14 +130,20 @@ std::shared_ptr<const std::vector<StoredWindow>> WindowCatalog::windows_of(
 
 CatalogPage WindowCatalog::page(const CatalogQuery& query) {
   const RepositorySource* source = find(query.source);
-  if (source == nullptr) throw std::invalid_argument("no such source in the catalogue");
-  if (!known_sort(query.sort)) throw std::invalid_argument("no such sort key");
+  if (source == nullptr) {
+    throw std::invalid_argument("no such source in the catalogue");
+  }
+  if (!known_sort(query.sort)) {
+    throw std::invalid_argument("no such sort key");
+  }
   std::shared_ptr<const std::vector<StoredWindow>> all = windows_of(*source);
 
   std::vector<const StoredWindow*> found;
   found.reserve(all->size());
   for (const StoredWindow& w : *all) {
-    if (matches(w, query.search)) found.push_back(&w);
+    if (matches(w, query.search)) {
+      found.push_back(&w);
+    }
   }
   std::stable_sort(found.begin(), found.end(), [&](const StoredWindow* a, const StoredWindow* b) {
     return query.descending ? less_by(query.sort, *b, *a) : less_by(query.sort, *a, *b);
@@ -138,9 +164,13 @@ CatalogPage WindowCatalog::page(const CatalogQuery& query) {
 std::optional<StoredWindow> WindowCatalog::window(const std::string& source_name,
                                                   int32_t launch_number) {
   const RepositorySource* source = find(source_name);
-  if (source == nullptr) return std::nullopt;
+  if (source == nullptr) {
+    return std::nullopt;
+  }
   for (const StoredWindow& w : *windows_of(*source)) {
-    if (w.problem.empty() && w.launch_number() == launch_number) return w;
+    if (w.problem.empty() && w.launch_number() == launch_number) {
+      return w;
+    }
   }
   return std::nullopt;
 }

@@ -56,7 +56,9 @@ WindowPicture WindowPictures::draw(const headless::HeadlessSiteOptions& site, do
   {
     std::ofstream file(page, std::ios::binary | std::ios::trunc);
     file << web::snapshot_html(picture.dump, web_root_, site.twips_per_pixel);
-    if (!file) throw std::runtime_error("cannot write " + page.string());
+    if (!file) {
+      throw std::runtime_error("cannot write " + page.string());
+    }
   }
   web::PixelSize size = web::snapshot_client_size(picture.dump, site.twips_per_pixel);
   try {

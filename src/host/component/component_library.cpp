@@ -14,8 +14,9 @@ namespace {
 template <typename Fn>
 Fn resolve(void* handle, const char* name, const std::string& path) {
   void* symbol = dlsym(handle, name);
-  if (symbol == nullptr)
+  if (symbol == nullptr) {
     throw ComponentError("component library " + path + " does not export " + name);
+  }
   return reinterpret_cast<Fn>(symbol);
 }
 
@@ -53,8 +54,9 @@ ComponentLibrary ComponentLibrary::registered(const std::string& registry_path) 
   } catch (const pc::RegistryError& e) {
     throw ComponentError(e.what());
   }
-  if (server.empty())
+  if (server.empty()) {
     throw ComponentError("class " + pc::to_string(kClassId) + " is not registered in " + registry);
+  }
   return ComponentLibrary(server);
 }
 
@@ -68,12 +70,15 @@ ComponentLibrary::ComponentLibrary(ComponentLibrary&& o) noexcept
       version_block_(o.version_block_) {}
 
 ComponentLibrary::~ComponentLibrary() {
-  if (handle_ != nullptr && can_unload_() == pc::kOk) dlclose(handle_);
+  if (handle_ != nullptr && can_unload_() == pc::kOk) {
+    dlclose(handle_);
+  }
 }
 
 pc::VersionBlock ComponentLibrary::version_block() const {
-  if (version_block_ == nullptr)
+  if (version_block_ == nullptr) {
     throw ComponentError("component library " + path_ + " carries no version block");
+  }
   try {
     return pc::parse_version_block(version_block_());
   } catch (const std::runtime_error& e) {
@@ -84,16 +89,18 @@ pc::VersionBlock ComponentLibrary::version_block() const {
 ComPtr<pc::IClassFactory> ComponentLibrary::class_factory() const {
   ComPtr<pc::IClassFactory> factory;
   pc::HResult hr = get_class_object(kClassId, pc::IClassFactory::iid, factory.out());
-  if (!pc::succeeded(hr) || !factory)
+  if (!pc::succeeded(hr) || !factory) {
     throw ComponentError("no class factory for tessaly: " + hresult_text(hr));
+  }
   return factory;
 }
 
 ComPtr<IDocumentObject> ComponentLibrary::create_document() const {
   ComPtr<IDocumentObject> document;
   pc::HResult hr = class_factory()->create_instance(nullptr, IDocumentObject::iid, document.out());
-  if (!pc::succeeded(hr) || !document)
+  if (!pc::succeeded(hr) || !document) {
     throw ComponentError("cannot create a document: " + hresult_text(hr));
+  }
   return document;
 }
 

@@ -26,7 +26,9 @@ class ComPtr {
     return c;
   }
   ComPtr(const ComPtr& o) : p_(o.p_) {
-    if (p_) p_->add_ref();
+    if (p_) {
+      p_->add_ref();
+    }
   }
   ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
   ComPtr& operator=(ComPtr o) noexcept {
@@ -36,7 +38,9 @@ class ComPtr {
   ~ComPtr() { reset(); }
 
   void reset() {
-    if (p_) std::exchange(p_, nullptr)->release();
+    if (p_) {
+      std::exchange(p_, nullptr)->release();
+    }
   }
   T* get() const { return p_; }
   T* operator->() const { return p_; }
@@ -52,7 +56,9 @@ class ComPtr {
   template <typename U>
   ComPtr<U> as() const {
     ComPtr<U> u;
-    if (p_) p_->query_interface(U::iid, u.out());
+    if (p_) {
+      p_->query_interface(U::iid, u.out());
+    }
     return u;
   }
 

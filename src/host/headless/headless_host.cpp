@@ -30,11 +30,15 @@ HeadlessHost::HeadlessHost(const lumara::host::ComponentLibrary& library,
 }
 
 HeadlessHost::~HeadlessHost() {
-  if (document_) document_->set_site(nullptr);
+  if (document_) {
+    document_->set_site(nullptr);
+  }
 }
 
 void HeadlessHost::show() {
-  if (pc::succeeded(document_->show())) return;
+  if (pc::succeeded(document_->show())) {
+    return;
+  }
   std::string description;
   document_->last_error_description(&description);
   record_escaped_error("start-up", std::move(description));
@@ -93,8 +97,12 @@ nlohmann::json HeadlessHost::dump() const {
   } else {
     out["members"] = nlohmann::json::object();
   }
-  if (trace_queries_) out["queries"] = site_.queries();
-  if (!unhandled_.empty()) out["unhandled"] = unhandled_;
+  if (trace_queries_) {
+    out["queries"] = site_.queries();
+  }
+  if (!unhandled_.empty()) {
+    out["unhandled"] = unhandled_;
+  }
   return out;
 }
 

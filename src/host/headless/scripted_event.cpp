@@ -32,7 +32,9 @@ std::vector<std::string_view> split_values(std::string_view values) {
   for (;;) {
     size_t bar = values.find('|');
     out.push_back(values.substr(0, bar));
-    if (bar == std::string_view::npos) return out;
+    if (bar == std::string_view::npos) {
+      return out;
+    }
     values.remove_prefix(bar + 1);
   }
 }
@@ -84,12 +86,16 @@ ViewFormCall parse_view_form(std::string_view text) {
 }  // namespace
 
 std::string shown_event_text(std::string_view text) {
-  if (!is_view_form(text)) return std::string(text);
+  if (!is_view_form(text)) {
+    return std::string(text);
+  }
   std::string_view values = view_form_values(text);
   std::vector<std::string_view> parts = split_values(values);
   std::string out(text.substr(0, text.size() - values.size()));
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += '|';
+    if (i > 0) {
+      out += '|';
+    }
     out += i == kPasswordValue ? std::string_view("***") : parts[i];
   }
   return out;
@@ -97,7 +103,9 @@ std::string shown_event_text(std::string_view text) {
 
 ScriptedEvent parse_scripted_event(std::string_view text) {
   using Kind = lumara::UserEvent::Kind;
-  if (is_view_form(text)) return parse_view_form(text);
+  if (is_view_form(text)) {
+    return parse_view_form(text);
+  }
   std::string_view rest = text;
   std::string_view verb = next_word(rest);
   std::string_view control = next_word(rest);
@@ -110,7 +118,9 @@ ScriptedEvent parse_scripted_event(std::string_view text) {
   using platform::forms::event_kind_name;
   if (verb == event_kind_name(Kind::Click)) {
     event.kind = Kind::Click;
-    if (!next_word(rest).empty()) refuse(text, "click takes only a name");
+    if (!next_word(rest).empty()) {
+      refuse(text, "click takes only a name");
+    }
   } else if (verb == "type") {
     event.kind = Kind::Text;
     event.text = std::string(rest);  // everything after the name, blanks included
@@ -118,7 +128,9 @@ ScriptedEvent parse_scripted_event(std::string_view text) {
     event.kind = *platform::forms::event_kind_named(verb);
     std::string_view number = next_word(rest);
     event.value = whole_number(number, text);
-    if (!next_word(rest).empty()) refuse(text, "too many words");
+    if (!next_word(rest).empty()) {
+      refuse(text, "too many words");
+    }
   } else {
     refuse(text,
            "unknown kind \"" + std::string(verb) + "\" (click, type, scroll, tab or view_form)");
@@ -131,7 +143,9 @@ std::optional<ValueRange> accepted_values(const shared::ControlTree& tree,
   using Class = platform::forms::ControlClass;
   using Kind = lumara::UserEvent::Kind;
   const shared::ControlEntry* entry = tree.find(event.control);
-  if (entry == nullptr || !entry->visible()) return std::nullopt;
+  if (entry == nullptr || !entry->visible()) {
+    return std::nullopt;
+  }
   if (event.kind == Kind::Scroll &&
       (entry->cls == Class::HScrollBar || entry->cls == Class::VScrollBar)) {
     // A bar whose Max is below 0 runs from Max up to 0.

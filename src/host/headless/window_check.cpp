@@ -21,14 +21,18 @@ bool on_page(const shared::ControlEntry& entry) {
 
 int count_controls(const shared::ControlTree& tree, bool (*which)(const shared::ControlEntry&)) {
   int n = 0;
-  for (const shared::ControlEntry* entry : tree.controls()) n += which(*entry) ? 1 : 0;
+  for (const shared::ControlEntry* entry : tree.controls()) {
+    n += which(*entry) ? 1 : 0;
+  }
   return n;
 }
 
 std::vector<std::string> tab_captions(const shared::ControlTree& tree) {
   std::vector<std::string> out;
   const shared::ControlEntry* tab = tree.find(kMainTab);
-  if (tab == nullptr || !tab->visible()) return out;
+  if (tab == nullptr || !tab->visible()) {
+    return out;
+  }
   const auto* captions = tab->get<std::vector<std::string>>(Property::TabCaptions);
   const int32_t* tabs = tab->get<int32_t>(Property::Tabs);
   int count = tabs != nullptr ? *tabs : 0;
@@ -78,7 +82,9 @@ WindowCheck check_window(const lumara::host::ComponentLibrary& library,
       TabPageCheck page{static_cast<int>(i), captions[i], count_controls(tree, on_page),
                         tail_from(host.site().message_boxes(), boxes_before),
                         tail_from(host.unhandled(), errors_before)};
-      if (i > 0) check.controls += page.controls;
+      if (i > 0) {
+        check.controls += page.controls;
+      }
       boxes_before = host.site().message_boxes().size();
       errors_before = host.unhandled().size();
       check.tabs.push_back(std::move(page));

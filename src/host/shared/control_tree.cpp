@@ -19,7 +19,9 @@ bool ControlEntry::visible() const {
 
 void ControlTree::unstack(int id, std::optional<int> container) {
   auto it = stacking_.find(container.value_or(0));
-  if (it != stacking_.end()) std::erase(it->second, id);
+  if (it != stacking_.end()) {
+    std::erase(it->second, id);
+  }
 }
 
 void ControlTree::apply(const Change& change) {
@@ -84,7 +86,9 @@ void ControlTree::apply(const Change& change) {
 std::vector<const ControlEntry*> ControlTree::controls() const {
   std::vector<const ControlEntry*> out;
   out.reserve(creation_order_.size());
-  for (int id : creation_order_) out.push_back(&entries_.at(id));
+  for (int id : creation_order_) {
+    out.push_back(&entries_.at(id));
+  }
   return out;
 }
 
@@ -96,7 +100,9 @@ const ControlEntry* ControlTree::find(int id) const {
 const ControlEntry* ControlTree::find(const std::string& display_name) const {
   for (int id : creation_order_) {
     const ControlEntry& entry = entries_.at(id);
-    if (entry.display_name() == display_name) return &entry;
+    if (entry.display_name() == display_name) {
+      return &entry;
+    }
   }
   return nullptr;
 }
@@ -108,7 +114,9 @@ std::vector<int> ControlTree::stacking_of(std::optional<int> container) const {
 
 void ControlTree::add_creates(int container, std::vector<Change>& out) const {
   auto children = stacking_.find(container);
-  if (children == stacking_.end()) return;
+  if (children == stacking_.end()) {
+    return;
+  }
   for (int id : children->second) {
     const ControlEntry& entry = entries_.at(id);
     Change& c = out.emplace_back();

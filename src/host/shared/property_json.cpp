@@ -10,8 +10,12 @@ using nlohmann::json;
 namespace forms = platform::forms;
 
 json number_json(float v) {
-  if (!std::isfinite(v)) return nullptr;
-  if (v == std::trunc(v) && std::fabs(v) < 9.0e15f) return static_cast<int64_t>(v);
+  if (!std::isfinite(v)) {
+    return nullptr;
+  }
+  if (v == std::trunc(v) && std::fabs(v) < 9.0e15f) {
+    return static_cast<int64_t>(v);
+  }
   char buf[32];
   auto written = std::to_chars(buf, buf + sizeof buf, v);
   double shortest = v;
@@ -40,8 +44,9 @@ json property_json(const forms::PropertyValue& value) {
 
 json properties_json(const forms::PropertyList& properties) {
   json out = json::object();
-  for (const forms::PropertySetting& s : properties.settings())
+  for (const forms::PropertySetting& s : properties.settings()) {
     out[std::string(forms::property_name(s.property))] = property_json(s.value);
+  }
   return out;
 }
 

@@ -12,7 +12,9 @@ namespace {
 constexpr size_t kLongestUser = 256;
 
 bool is_user_name(std::string_view name) {
-  if (name.empty() || name.size() > kLongestUser) return false;
+  if (name.empty() || name.size() > kLongestUser) {
+    return false;
+  }
   return std::none_of(name.begin(), name.end(), [](char c) {
     auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;

@@ -49,7 +49,9 @@ Access check_access(const AccessPolicy& policy, const boost::asio::ip::address& 
                     const boost::beast::http::request<Body, Fields>& request) {
   std::vector<std::string_view> users;
   auto [begin, end] = request.equal_range(policy.user_header);
-  for (auto it = begin; it != end; ++it) users.emplace_back(it->value().data(), it->value().size());
+  for (auto it = begin; it != end; ++it) {
+    users.emplace_back(it->value().data(), it->value().size());
+  }
   return check_access(policy, peer, users, forwarded_for_of(request));
 }
 

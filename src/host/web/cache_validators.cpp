@@ -21,13 +21,19 @@ uint64_t fnv1a(std::string_view bytes) {
 }
 
 std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+    text.remove_suffix(1);
+  }
   return text;
 }
 
 std::string_view opaque_part(std::string_view tag) {
-  if (tag.substr(0, 2) == "W/") tag.remove_prefix(2);
+  if (tag.substr(0, 2) == "W/") {
+    tag.remove_prefix(2);
+  }
   return tag;
 }
 
@@ -35,8 +41,12 @@ bool any_tag_matches(std::string_view list, std::string_view etag) {
   while (!list.empty()) {
     size_t comma = list.find(',');
     std::string_view tag = trim(list.substr(0, comma));
-    if (tag == "*" || (!tag.empty() && opaque_part(tag) == opaque_part(etag))) return true;
-    if (comma == std::string_view::npos) break;
+    if (tag == "*" || (!tag.empty() && opaque_part(tag) == opaque_part(etag))) {
+      return true;
+    }
+    if (comma == std::string_view::npos) {
+      break;
+    }
     list.remove_prefix(comma + 1);
   }
   return false;
@@ -65,7 +75,9 @@ std::optional<sys_seconds> parse_http_date(std::string_view text) {
   auto number = [&](size_t at, size_t width) -> int {
     int value = 0;
     for (size_t i = at; i < at + width; ++i) {
-      if (text[i] < '0' || text[i] > '9') return -1;
+      if (text[i] < '0' || text[i] > '9') {
+        return -1;
+      }
       value = value * 10 + (text[i] - '0');
     }
     return value;
@@ -82,7 +94,9 @@ std::optional<sys_seconds> parse_http_date(std::string_view text) {
   year_month_day date{std::chrono::year(year),
                       std::chrono::month(static_cast<unsigned>(month / 3 + 1)),
                       std::chrono::day(static_cast<unsigned>(day))};
-  if (!date.ok()) return std::nullopt;
+  if (!date.ok()) {
+    return std::nullopt;
+  }
   return sys_days(date) + hours(hour) + minutes(minute) + seconds(second);
 }
 
@@ -98,8 +112,12 @@ CacheValidators validators_for(std::string_view content,
 bool still_current(std::optional<std::string_view> if_none_match,
                    std::optional<std::string_view> if_modified_since,
                    const CacheValidators& validators) {
-  if (if_none_match) return any_tag_matches(*if_none_match, validators.etag);
-  if (!if_modified_since) return false;
+  if (if_none_match) {
+    return any_tag_matches(*if_none_match, validators.etag);
+  }
+  if (!if_modified_since) {
+    return false;
+  }
   std::optional<sys_seconds> since = parse_http_date(*if_modified_since);
   return since && validators.modified <= *since;
 }

@@ -49,7 +49,9 @@ template <typename T>
 std::optional<T> whole_number(const std::string& text) {
   T value{};
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -75,7 +77,9 @@ HttpResponse windows_listing(hc::CatalogService& service, const HttpRequest& req
     auto it = params.find(name);
     return it == params.end() ? fallback : it->second;
   };
-  if (catalog.sources().empty()) return problem(request, http::status::not_found, "no sources");
+  if (catalog.sources().empty()) {
+    return problem(request, http::status::not_found, "no sources");
+  }
   hc::CatalogQuery query;
   query.source = param("source", catalog.sources().front().name);
   query.search = param("q", "");
@@ -90,7 +94,9 @@ HttpResponse windows_listing(hc::CatalogService& service, const HttpRequest& req
     return problem(request, http::status::bad_request, "the search text is too long");
   }
   const hc::RepositorySource* source = catalog.find(query.source);
-  if (source == nullptr) return problem(request, http::status::not_found, "no such source");
+  if (source == nullptr) {
+    return problem(request, http::status::not_found, "no such source");
+  }
   if (!hc::WindowCatalog::known_sort(query.sort)) {
     return problem(request, http::status::bad_request, "no such sort key");
   }
@@ -105,10 +111,13 @@ HttpResponse windows_listing(hc::CatalogService& service, const HttpRequest& req
     return problem(request, http::status::service_unavailable, "the repository cannot be read now");
   }
   json sources = json::array();
-  for (const auto& s : catalog.sources()) sources.push_back(s.name);
+  for (const auto& s : catalog.sources()) {
+    sources.push_back(s.name);
+  }
   json windows = json::array();
-  for (const hc::StoredWindow& w : found.windows)
+  for (const hc::StoredWindow& w : found.windows) {
     windows.push_back(window_json(catalog, *source, w));
+  }
   json body = {{"source", source->name},     {"sources", sources}, {"total", found.total},
                {"matching", found.matching}, {"page", found.page}, {"per_page", found.per_page},
                {"windows", windows}};
@@ -119,17 +128,23 @@ HttpResponse windows_listing(hc::CatalogService& service, const HttpRequest& req
 
 HttpResponse thumbnail(hc::CatalogService& service, const HttpRequest& request,
                        const std::map<std::string, std::string>& params, bool enabled) {
-  if (!enabled) return problem(request, http::status::not_found, "thumbnails are off");
+  if (!enabled) {
+    return problem(request, http::status::not_found, "thumbnails are off");
+  }
   auto source = params.find("source");
   auto number = params.find("window");
   std::optional<int32_t> window;
-  if (number != params.end()) window = whole_number<int32_t>(number->second);
+  if (number != params.end()) {
+    window = whole_number<int32_t>(number->second);
+  }
   if (source == params.end() || !window) {
     return problem(request, http::status::bad_request, "source and window are needed");
   }
   try {
     std::optional<hc::ThumbnailCache::Result> picture = service.thumbnail(source->second, *window);
-    if (!picture) return problem(request, http::status::not_found, "no such window");
+    if (!picture) {
+      return problem(request, http::status::not_found, "no such window");
+    }
     if (picture->outcome == hc::ThumbnailCache::Outcome::Busy) {
       HttpResponse busy =
           problem(request, http::status::service_unavailable, "thumbnails are being drawn");
@@ -161,13 +176,19 @@ HttpResponse catalog_response(ServerState& state, const HttpRequest& request) {
   std::string_view path = path_of(target);
   if (path == kCatalog) {
     std::optional<std::string> page = read_whole_file(state.web_root / "catalog" / "index.html");
-    if (!page) return problem(request, http::status::not_found, "no catalogue page");
+    if (!page) {
+      return problem(request, http::status::not_found, "no catalogue page");
+    }
     return answer(request, http::status::ok, std::move(*page), "text/html; charset=utf-8");
   }
   if (path == "/catalog/windows" || path == "/catalog/thumbnail") {
     auto params = query_parameters(target);
-    if (!params) return problem(request, http::status::bad_request, "malformed query");
-    if (path == "/catalog/windows") return windows_listing(*state.catalog, request, *params);
+    if (!params) {
+      return problem(request, http::status::bad_request, "malformed query");
+    }
+    if (path == "/catalog/windows") {
+      return windows_listing(*state.catalog, request, *params);
+    }
     return thumbnail(*state.catalog, request, *params, state.settings->catalog.thumbnails);
   }
   if (auto file = resolve_static_file(state.web_root, target)) {

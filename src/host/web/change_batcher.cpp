@@ -9,8 +9,11 @@ namespace {
 using platform::forms::Change;
 
 bool in_class(const Change& create, platform::forms::Property p) {
-  for (const platform::forms::PropertySetting& s : platform::forms::class_properties(create.cls))
-    if (s.property == p) return true;
+  for (const platform::forms::PropertySetting& s : platform::forms::class_properties(create.cls)) {
+    if (s.property == p) {
+      return true;
+    }
+  }
   return false;
 }
 
@@ -18,36 +21,51 @@ bool in_class(const Change& create, platform::forms::Property p) {
 
 std::optional<Batch> ChangeBatcher::add(const Change& change) {
   // Message boxes travel as their own message, in order, when the host shows them.
-  if (change.kind == Change::Kind::MessageBox) return std::nullopt;
-  if (change.kind == Change::Kind::Set && fold_set(change)) return std::nullopt;
-  if (change.kind == Change::Kind::Reparent && fold_reparent(change)) return std::nullopt;
+  if (change.kind == Change::Kind::MessageBox) {
+    return std::nullopt;
+  }
+  if (change.kind == Change::Kind::Set && fold_set(change)) {
+    return std::nullopt;
+  }
+  if (change.kind == Change::Kind::Reparent && fold_reparent(change)) {
+    return std::nullopt;
+  }
   int container = change.container.value_or(0);
   if (change.kind == Change::Kind::ZOrder && !change.whole_order && change.position == 0) {
     auto last = last_stacking_.find(container);
-    if (last != last_stacking_.end() && last->second.second == change.id) return std::nullopt;
+    if (last != last_stacking_.end() && last->second.second == change.id) {
+      return std::nullopt;
+    }
   }
 
   size_t bytes = change_record_bound(change);
   std::optional<Batch> closed;
-  if (count_ > 0 && kBatchEnvelopeBound + bytes_ + 1 + bytes > limit_) closed = close_batch();
+  if (count_ > 0 && kBatchEnvelopeBound + bytes_ + 1 + bytes > limit_) {
+    closed = close_batch();
+  }
 
   size_t index = entries_.size();
   switch (change.kind) {
     case Change::Kind::ZOrder: {
       std::vector<size_t>& earlier = stacking_[container];
       if (change.whole_order) {
-        for (size_t e : earlier) drop(e);
+        for (size_t e : earlier) {
+          drop(e);
+        }
         earlier.clear();
         note_stacking(container, change.order.empty() ? 0 : change.order.back());
       } else {
         std::pair<int, int> key{container, change.id};
-        if (auto it = moved_.find(key); it != moved_.end()) drop(it->second);
+        if (auto it = moved_.find(key); it != moved_.end()) {
+          drop(it->second);
+        }
         moved_[key] = index;
         int front = last_stacking_.count(container) ? last_stacking_[container].second : 0;
-        if (change.position == 0)
+        if (change.position == 0) {
           front = change.id;
-        else if (front == change.id)
+        } else if (front == change.id) {
           front = 0;
+        }
         note_stacking(container, front);
       }
       earlier.push_back(index);
@@ -63,9 +81,14 @@ std::optional<Batch> ChangeBatcher::add(const Change& change) {
     case Change::Kind::Reparent:
     case Change::Kind::Destroy:
       // Wherever the control was in front, what is in front now is not known.
-      for (auto& [box, last] : last_stacking_)
-        if (last.second == change.id) last.second = 0;
-      if (change.kind == Change::Kind::Reparent) note_stacking(container, 0);
+      for (auto& [box, last] : last_stacking_) {
+        if (last.second == change.id) {
+          last.second = 0;
+        }
+      }
+      if (change.kind == Change::Kind::Reparent) {
+        note_stacking(container, 0);
+      }
       break;
     default:
       break;
@@ -81,8 +104,9 @@ void ChangeBatcher::note_stacking(int container, int front) {
 }
 
 bool ChangeBatcher::grow(Entry& entry, size_t old_bound, size_t new_bound) {
-  if (new_bound > old_bound && kBatchEnvelopeBound + bytes_ + (new_bound - old_bound) > limit_)
+  if (new_bound > old_bound && kBatchEnvelopeBound + bytes_ + (new_bound - old_bound) > limit_) {
     return false;
+  }
   entry.bytes = entry.bytes - old_bound + new_bound;
   bytes_ = bytes_ - old_bound + new_bound;
   return true;
@@ -97,14 +121,18 @@ bool ChangeBatcher::fold_set(const Change& change) {
     if (!create.dropped && in_class(create.change, change.prop)) {
       const platform::forms::PropertyValue* old = create.change.props.find(change.prop);
       size_t old_bound = old != nullptr ? property_value_bound(*old) + 1 : 0;
-      if (!grow(create, old_bound, bound + 1)) return false;
+      if (!grow(create, old_bound, bound + 1)) {
+        return false;
+      }
       create.change.props.set(change.prop, change.value);
       return true;
     }
   }
   if (auto it = set_.find({change.id, change.prop}); it != set_.end()) {
     Entry& set = entries_[it->second];
-    if (!grow(set, property_value_bound(set.change.value), bound)) return false;
+    if (!grow(set, property_value_bound(set.change.value), bound)) {
+      return false;
+    }
     set.change.value = change.value;
     return true;
   }
@@ -116,17 +144,24 @@ bool ChangeBatcher::fold_set(const Change& change) {
 // there, as the move would have put it.
 bool ChangeBatcher::fold_reparent(const Change& change) {
   auto it = created_.find(change.id);
-  if (it == created_.end()) return false;
+  if (it == created_.end()) {
+    return false;
+  }
   size_t created_at = it->second;
   Entry& create = entries_[created_at];
-  if (create.dropped) return false;
+  if (create.dropped) {
+    return false;
+  }
   int from = create.change.container.value_or(0);
   int to = change.container.value_or(0);
   auto left = last_stacking_.find(from);
-  if (left == last_stacking_.end() || left->second.first != created_at) return false;
-  if (auto into = last_stacking_.find(to);
-      into != last_stacking_.end() && into->second.first >= created_at)
+  if (left == last_stacking_.end() || left->second.first != created_at) {
     return false;
+  }
+  if (auto into = last_stacking_.find(to);
+      into != last_stacking_.end() && into->second.first >= created_at) {
+    return false;
+  }
   create.change.container = change.container;
   left->second.second = 0;
   last_stacking_[to] = {created_at, change.id};
@@ -141,14 +176,18 @@ void ChangeBatcher::append(const Change& change, size_t bytes) {
 
 void ChangeBatcher::drop(size_t index) {
   Entry& entry = entries_[index];
-  if (entry.dropped) return;
+  if (entry.dropped) {
+    return;
+  }
   entry.dropped = true;
   bytes_ -= entry.bytes + 1;
   --count_;
 }
 
 std::optional<Batch> ChangeBatcher::flush() {
-  if (count_ == 0) return std::nullopt;
+  if (count_ == 0) {
+    return std::nullopt;
+  }
   return close_batch();
 }
 
@@ -159,8 +198,12 @@ Batch ChangeBatcher::close_batch() {
   begin_batch(batch.number, batch.text);
   bool first = true;
   for (const Entry& entry : entries_) {
-    if (entry.dropped) continue;
-    if (!first) batch.text += ',';
+    if (entry.dropped) {
+      continue;
+    }
+    if (!first) {
+      batch.text += ',';
+    }
     first = false;
     write_change_record(entry.change, batch.text);
   }

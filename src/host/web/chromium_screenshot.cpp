@@ -23,8 +23,9 @@ class TemporaryDirectory {
  public:
   TemporaryDirectory() {
     std::string pattern = (fs::temp_directory_path() / "lumara-chromium-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
+    if (mkdtemp(pattern.data()) == nullptr) {
       throw std::runtime_error("cannot make a temporary directory");
+    }
     path_ = pattern;
   }
   ~TemporaryDirectory() {
@@ -44,8 +45,12 @@ int wait_bounded(pid_t child, std::chrono::seconds timeout) {
   std::chrono::milliseconds pause{10};
   while (true) {
     pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) return status;
-    if (done < 0) throw std::runtime_error("lost the Chromium process");
+    if (done == child) {
+      return status;
+    }
+    if (done < 0) {
+      throw std::runtime_error("lost the Chromium process");
+    }
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
@@ -78,11 +83,15 @@ void take_screenshot(const ScreenshotRequest& request) {
       "--virtual-time-budget=5000",
       "--screenshot=" + png.string(),
   };
-  if (geteuid() == 0) args.push_back("--no-sandbox");  // Chromium refuses root otherwise
+  if (geteuid() == 0) {
+    args.push_back("--no-sandbox");  // Chromium refuses root otherwise
+  }
   args.push_back("file://" + fs::absolute(request.html).string());
 
   std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
+  for (std::string& a : args) {
+    argv.push_back(a.data());
+  }
   argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
@@ -92,7 +101,9 @@ void take_screenshot(const ScreenshotRequest& request) {
   pid_t child = 0;
   int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + args[0]);
+  if (spawned != 0) {
+    throw std::runtime_error("cannot start " + args[0]);
+  }
 
   int status = wait_bounded(child, request.timeout);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -35,9 +35,13 @@ std::string decode_base64(const std::string& text) {
   namespace b64 = boost::beast::detail::base64;
   std::string out(b64::decoded_size(text.size()), '\0');
   size_t length = text.size();
-  while (length > 0 && text[length - 1] == '=') --length;  // the padding is not counted as read
+  while (length > 0 && text[length - 1] == '=') {
+    --length;  // the padding is not counted as read
+  }
   auto [written, read] = b64::decode(out.data(), text.data(), text.size());
-  if (text.empty() || read < length) throw std::runtime_error("Chromium sent a damaged image");
+  if (text.empty() || read < length) {
+    throw std::runtime_error("Chromium sent a damaged image");
+  }
   out.resize(written);
   return out;
 }
@@ -47,8 +51,12 @@ void write_all(int fd, const std::string& bytes) {
   size_t left = bytes.size();
   while (left > 0) {
     ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw std::runtime_error("Chromium stopped listening");
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      throw std::runtime_error("Chromium stopped listening");
+    }
     data += n;
     left -= static_cast<size_t>(n);
   }
@@ -69,7 +77,9 @@ constexpr const char* kDrawn = R"(new Promise((resolve) => {
 ChromiumSession::ChromiumSession(const std::string& chromium, std::chrono::seconds timeout)
     : timeout_(timeout), profile_(make_profile_directory()) {
   int commands[2], answers[2];
-  if (pipe2(commands, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+  if (pipe2(commands, O_CLOEXEC) != 0) {
+    throw std::runtime_error("cannot make a pipe");
+  }
   if (pipe2(answers, O_CLOEXEC) != 0) {
     ::close(commands[0]);
     ::close(commands[1]);
@@ -94,11 +104,15 @@ ChromiumSession::ChromiumSession(const std::string& chromium, std::chrono::secon
       "--disable-backgrounding-occluded-windows",
       "--user-data-dir=" + profile_.string(),
   };
-  if (geteuid() == 0) args.push_back("--no-sandbox");  // Chromium refuses root otherwise
+  if (geteuid() == 0) {
+    args.push_back("--no-sandbox");  // Chromium refuses root otherwise
+  }
   args.push_back("about:blank");
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
-  for (std::string& a : args) argv.push_back(a.data());
+  for (std::string& a : args) {
+    argv.push_back(a.data());
+  }
   argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
@@ -141,7 +155,9 @@ void ChromiumSession::stop() {
       // Already gone: it is killed below if it is still there.
     }
   }
-  if (to_browser_ >= 0) ::close(to_browser_);
+  if (to_browser_ >= 0) {
+    ::close(to_browser_);
+  }
   to_browser_ = -1;
   if (child_ > 0) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -159,8 +175,12 @@ void ChromiumSession::stop() {
     child_ = -1;
   }
   stopping_ = true;
-  if (reader_.joinable()) reader_.join();
-  if (from_browser_ >= 0) ::close(from_browser_);
+  if (reader_.joinable()) {
+    reader_.join();
+  }
+  if (from_browser_ >= 0) {
+    ::close(from_browser_);
+  }
   from_browser_ = -1;
   std::error_code ignored;
   fs::remove_all(profile_, ignored);
@@ -174,11 +194,19 @@ void ChromiumSession::read_messages() {
     // browser kept the pipe open.
     pollfd ready{from_browser_, POLLIN, 0};
     int polled = ::poll(&ready, 1, 100);
-    if (polled == 0 || (polled < 0 && errno == EINTR)) continue;
-    if (polled < 0) break;
+    if (polled == 0 || (polled < 0 && errno == EINTR)) {
+      continue;
+    }
+    if (polled < 0) {
+      break;
+    }
     ssize_t n = ::read(from_browser_, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      break;
+    }
     pending.append(buffer, static_cast<size_t>(n));
     size_t start = 0;
     for (size_t end = pending.find('\0'); end != std::string::npos;
@@ -187,7 +215,9 @@ void ChromiumSession::read_messages() {
           json::parse(pending.begin() + static_cast<std::ptrdiff_t>(start),
                       pending.begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
       start = end + 1;
-      if (message.is_discarded()) continue;
+      if (message.is_discarded()) {
+        continue;
+      }
       std::lock_guard lock(mutex_);
       if (message.contains("id") && message["id"].is_number_integer()) {
         int id = message["id"].get<int>();
@@ -208,11 +238,15 @@ json ChromiumSession::call(const std::string& method, json params, const std::st
   int id = 0;
   {
     std::lock_guard lock(mutex_);
-    if (closed_) throw std::runtime_error("Chromium has gone");
+    if (closed_) {
+      throw std::runtime_error("Chromium has gone");
+    }
     id = next_id_++;
   }
   json message = {{"id", id}, {"method", method}, {"params", std::move(params)}};
-  if (!session.empty()) message["sessionId"] = session;
+  if (!session.empty()) {
+    message["sessionId"] = session;
+  }
   {
     std::lock_guard lock(write_mutex_);
     write_all(to_browser_, message.dump() + '\0');
@@ -220,9 +254,13 @@ json ChromiumSession::call(const std::string& method, json params, const std::st
   std::unique_lock lock(mutex_);
   bool answered =
       changed_.wait_for(lock, timeout_, [&] { return closed_ || answers_.contains(id); });
-  if (!answered) throw std::runtime_error("Chromium did not answer " + method + " in time");
+  if (!answered) {
+    throw std::runtime_error("Chromium did not answer " + method + " in time");
+  }
   auto it = answers_.find(id);
-  if (it == answers_.end()) throw std::runtime_error("Chromium has gone");
+  if (it == answers_.end()) {
+    throw std::runtime_error("Chromium has gone");
+  }
   json answer = std::move(it->second);
   answers_.erase(it);
   if (answer.contains("error")) {
@@ -238,7 +276,9 @@ void ChromiumSession::wait_event(const std::string& session, const std::string& 
   auto seen = [&] {
     std::vector<std::string>& list = events_[session];
     auto it = std::find(list.begin(), list.end(), method);
-    if (it == list.end()) return false;
+    if (it == list.end()) {
+      return false;
+    }
     list.erase(list.begin(), it + 1);
     return true;
   };
@@ -250,7 +290,9 @@ void ChromiumSession::wait_event(const std::string& session, const std::string& 
 const std::string& ChromiumSession::tab_for_this_thread() {
   {
     std::lock_guard lock(mutex_);
-    if (auto it = tabs_.find(std::this_thread::get_id()); it != tabs_.end()) return it->second;
+    if (auto it = tabs_.find(std::this_thread::get_id()); it != tabs_.end()) {
+      return it->second;
+    }
   }
   std::string target = call("Target.createTarget", {{"url", "about:blank"}})["targetId"];
   std::string session =

@@ -10,17 +10,25 @@ namespace ip = boost::asio::ip;
 namespace {
 
 std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+    text.remove_suffix(1);
+  }
   return text;
 }
 
 std::optional<ip::address> parse_address(std::string_view text) {
   boost::system::error_code error;
   ip::address address = ip::make_address(std::string(text), error);
-  if (error) return std::nullopt;
+  if (error) {
+    return std::nullopt;
+  }
   // A zone ("fe80::1%eth0") names an interface of this machine; no proxy sends one.
-  if (address.is_v6() && address.to_v6().scope_id() != 0) return std::nullopt;
+  if (address.is_v6() && address.to_v6().scope_id() != 0) {
+    return std::nullopt;
+  }
   return plain_address(address);
 }
 
@@ -32,7 +40,9 @@ bool is_port(std::string_view text) {
 
 std::array<uint8_t, 16> mapped_bytes(const ip::address& address) {
   ip::address plain = plain_address(address);
-  if (plain.is_v6()) return plain.to_v6().to_bytes();
+  if (plain.is_v6()) {
+    return plain.to_v6().to_bytes();
+  }
   return ip::make_address_v6(ip::v4_mapped, plain.to_v4()).to_bytes();
 }
 
@@ -49,19 +59,29 @@ std::optional<ip::address> parse_forwarded_address(std::string_view text) {
   text = trim(text);
   if (!text.empty() && text.front() == '[') {
     size_t close = text.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
+    if (close == std::string_view::npos) {
+      return std::nullopt;
+    }
     std::string_view rest = text.substr(close + 1);
-    if (!rest.empty() && (rest.front() != ':' || !is_port(rest.substr(1)))) return std::nullopt;
+    if (!rest.empty() && (rest.front() != ':' || !is_port(rest.substr(1)))) {
+      return std::nullopt;
+    }
     std::optional<ip::address> address = parse_address(text.substr(1, close - 1));
-    if (!address || !address->is_v6()) return std::nullopt;
+    if (!address || !address->is_v6()) {
+      return std::nullopt;
+    }
     return address;
   }
   size_t colon = text.find(':');
   if (colon != std::string_view::npos && text.find(':', colon + 1) == std::string_view::npos) {
     // IPv4 with a port
-    if (!is_port(text.substr(colon + 1))) return std::nullopt;
+    if (!is_port(text.substr(colon + 1))) {
+      return std::nullopt;
+    }
     std::optional<ip::address> address = parse_address(text.substr(0, colon));
-    if (!address || !address->is_v4()) return std::nullopt;
+    if (!address || !address->is_v4()) {
+      return std::nullopt;
+    }
     return address;
   }
   return parse_address(text);
@@ -72,7 +92,9 @@ TrustedProxies::TrustedProxies(const std::vector<std::string>& entries) {
     std::string_view text = trim(entry);
     size_t slash = text.find('/');
     std::optional<ip::address> address = parse_address(text.substr(0, slash));
-    if (!address) throw std::invalid_argument("not an address or CIDR block: \"" + entry + "\"");
+    if (!address) {
+      throw std::invalid_argument("not an address or CIDR block: \"" + entry + "\"");
+    }
     Block block;
     block.bytes = mapped_bytes(*address);
     int widest = address->is_v4() ? 32 : 128;
@@ -100,7 +122,9 @@ bool TrustedProxies::contains(const ip::address& address) const {
       auto mask = static_cast<uint8_t>(0xFF << (8 - rest));
       same = (bytes[whole] & mask) == (block.bytes[whole] & mask);
     }
-    if (same) return true;
+    if (same) {
+      return true;
+    }
   }
   return false;
 }
@@ -108,23 +132,33 @@ bool TrustedProxies::contains(const ip::address& address) const {
 std::string client_address(const TrustedProxies& proxies, const ip::address& peer,
                            const std::vector<std::string_view>& forwarded_for) {
   ip::address client = plain_address(peer);
-  if (!proxies.contains(client)) return client.to_string();
+  if (!proxies.contains(client)) {
+    return client.to_string();
+  }
   std::vector<std::string_view> hops;
   for (std::string_view header : forwarded_for) {
     size_t from = 0;
     while (from <= header.size()) {
       size_t comma = header.find(',', from);
-      if (comma == std::string_view::npos) comma = header.size();
+      if (comma == std::string_view::npos) {
+        comma = header.size();
+      }
       hops.push_back(header.substr(from, comma - from));
       from = comma + 1;
     }
   }
   for (auto hop = hops.rbegin(); hop != hops.rend(); ++hop) {
-    if (trim(*hop).empty()) continue;
+    if (trim(*hop).empty()) {
+      continue;
+    }
     std::optional<ip::address> address = parse_forwarded_address(*hop);
-    if (!address) break;
+    if (!address) {
+      break;
+    }
     client = *address;
-    if (!proxies.contains(client)) break;
+    if (!proxies.contains(client)) {
+      break;
+    }
   }
   return client.to_string();
 }

@@ -54,7 +54,9 @@ std::vector<std::string_view> forwarded_for_of(
     const boost::beast::http::request<Body, Fields>& request) {
   std::vector<std::string_view> out;
   auto [begin, end] = request.equal_range("X-Forwarded-For");
-  for (auto it = begin; it != end; ++it) out.emplace_back(it->value().data(), it->value().size());
+  for (auto it = begin; it != end; ++it) {
+    out.emplace_back(it->value().data(), it->value().size());
+  }
   return out;
 }
 

@@ -35,14 +35,18 @@ std::string base64(std::string_view bytes) {
 
 std::string base64url(std::string_view bytes) {
   std::string out = base64(bytes);
-  while (!out.empty() && out.back() == '=') out.pop_back();
+  while (!out.empty() && out.back() == '=') {
+    out.pop_back();
+  }
   std::replace(out.begin(), out.end(), '+', '-');
   std::replace(out.begin(), out.end(), '/', '_');
   return out;
 }
 
 std::optional<std::string> from_base64url(std::string_view text) {
-  if (text.size() % 4 == 1) return std::nullopt;
+  if (text.size() % 4 == 1) {
+    return std::nullopt;
+  }
   std::string padded(text);
   for (char& c : padded) {
     bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -60,10 +64,14 @@ std::optional<std::string> from_base64url(std::string_view text) {
   int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                           reinterpret_cast<const unsigned char*>(padded.data()),
                           static_cast<int>(padded.size()));
-  if (n < 0) return std::nullopt;
+  if (n < 0) {
+    return std::nullopt;
+  }
   out.resize(static_cast<size_t>(n) - padding);
   // Only the one canonical spelling of the bytes is accepted.
-  if (base64url(out) != text) return std::nullopt;
+  if (base64url(out) != text) {
+    return std::nullopt;
+  }
   return out;
 }
 

@@ -14,7 +14,9 @@ std::string fill(std::string_view text, std::string_view base, std::string_view 
   while (!text.empty()) {
     size_t at = text.find("{{");
     out += text.substr(0, at);
-    if (at == std::string_view::npos) break;
+    if (at == std::string_view::npos) {
+      break;
+    }
     text.remove_prefix(at);
     if (text.substr(0, 8) == "{{base}}") {
       out += platform::runtime::markup_text(base);
@@ -47,7 +49,9 @@ std::vector<std::string_view> inline_import_maps(std::string_view html) {
   for (size_t at = html.find(kOpen); at != std::string_view::npos; at = html.find(kOpen, at)) {
     size_t from = at + kOpen.size();
     size_t to = html.find(kClose, from);
-    if (to == std::string_view::npos) break;
+    if (to == std::string_view::npos) {
+      break;
+    }
     maps.push_back(html.substr(from, to - from));
     at = to;
   }

@@ -103,15 +103,21 @@ void DocumentRunner::run() {
       return std::nullopt;
     });
     setup_.metrics->open_to_drawn.observe(Clock::now() - hello - waited_in_boxes_);
-    while (std::optional<Task> task = next_task()) run_task(*task);
+    while (std::optional<Task> task = next_task()) {
+      run_task(*task);
+    }
   } catch (const platform::forms::Cancelled&) {
     spdlog::info("document cancelled doc={}", short_id(id()));
   } catch (const std::exception& e) {
     spdlog::error("document stopped doc={} error=\"{}\"", short_id(id()), log_value(e.what()));
-    if (auto page = page_.lock()) page->close("document failed");
+    if (auto page = page_.lock()) {
+      page->close("document failed");
+    }
   }
   close_document();
-  if (setup_.on_finished) setup_.on_finished();
+  if (setup_.on_finished) {
+    setup_.on_finished();
+  }
 }
 
 void DocumentRunner::open_document() {
@@ -125,7 +131,9 @@ void DocumentRunner::open_document() {
 }
 
 void DocumentRunner::close_document() {
-  if (!document_) return;
+  if (!document_) {
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     cancelled_ = true;
@@ -145,8 +153,12 @@ void DocumentRunner::close_document() {
 
 bool DocumentRunner::post(Task task) {
   std::lock_guard lock(mutex_);
-  if (cancelled_) return false;
-  if (tasks_.size() >= setup_.limits.queued_tasks) return false;
+  if (cancelled_) {
+    return false;
+  }
+  if (tasks_.size() >= setup_.limits.queued_tasks) {
+    return false;
+  }
   tasks_.push_back(std::move(task));
   wake_.notify_all();
   return true;
@@ -194,13 +206,17 @@ void DocumentRunner::resize(float width, float height) {
 
 void DocumentRunner::message_box_closed(int64_t box) {
   std::lock_guard lock(mutex_);
-  if (box > boxes_closed_ && box <= boxes_shown_) boxes_closed_ = box;
+  if (box > boxes_closed_ && box <= boxes_shown_) {
+    boxes_closed_ = box;
+  }
   wake_.notify_all();
 }
 
 void DocumentRunner::batch_acknowledged(int64_t batch) {
   std::lock_guard lock(mutex_);
-  if (batch > batches_acknowledged_) batches_acknowledged_ = batch;
+  if (batch > batches_acknowledged_) {
+    batches_acknowledged_ = batch;
+  }
   wake_.notify_all();
 }
 
@@ -212,7 +228,9 @@ void DocumentRunner::cancel() {
 
 void DocumentRunner::page_gone(const PageSink* page, bool may_return) {
   std::lock_guard lock(mutex_);
-  if (cancelled_ || page != attached_ || detached_) return;
+  if (cancelled_ || page != attached_ || detached_) {
+    return;
+  }
   if (!may_return || setup_.limits.reconnect_grace.count() <= 0) {
     cancelled_ = true;
   } else {
@@ -248,7 +266,9 @@ void DocumentRunner::wait_for_page_or(std::unique_lock<std::mutex>& lock, Done d
       continue;
     }
     Clock::time_point until = detached_at_ + setup_.limits.reconnect_grace;
-    if (wake_.wait_until(lock, until, over)) return;
+    if (wake_.wait_until(lock, until, over)) {
+      return;
+    }
     if (detached_ && !comeback_ && Clock::now() >= until) {
       cancelled_ = true;
       ++setup_.metrics->documents_expired;
@@ -269,7 +289,9 @@ void DocumentRunner::take_resume() {
   Comeback comeback;
   {
     std::lock_guard lock(mutex_);
-    if (!comeback_) return;
+    if (!comeback_) {
+      return;
+    }
     comeback = std::move(*comeback_);
     comeback_.reset();
     detached_ = false;
@@ -281,11 +303,15 @@ void DocumentRunner::take_resume() {
   spdlog::info("page came back doc={} moved_on={}", short_id(id()), moved_on);
   send(welcome(true));
   for (const platform::forms::Change& change : mirror_.as_creates()) {
-    if (std::optional<Batch> full = batcher_.add(change)) send_batch(std::move(*full));
+    if (std::optional<Batch> full = batcher_.add(change)) {
+      send_batch(std::move(*full));
+    }
   }
   flush();
   send(resumed_message(moved_on));
-  if (open_box_) send(*open_box_);
+  if (open_box_) {
+    send(*open_box_);
+  }
 }
 
 bool DocumentRunner::cancelled() {
@@ -297,7 +323,9 @@ std::optional<DocumentRunner::Task> DocumentRunner::next_task() {
   for (;;) {
     std::unique_lock lock(mutex_);
     wait_for_page_or(lock, [this] { return !tasks_.empty(); });
-    if (cancelled_) return std::nullopt;
+    if (cancelled_) {
+      return std::nullopt;
+    }
     if (comeback_) {
       lock.unlock();
       take_resume();
@@ -323,8 +351,12 @@ void DocumentRunner::run_task(const Task& task) {
   setup_.metrics->add_render_time(Clock::now() - started - waited_in_boxes_);
   set_busy(false);
   flush();
-  if (reply) send(std::move(*reply));
-  if (timed_as_ != nullptr) timed_as_->observe(Clock::now() - started - waited_in_boxes_);
+  if (reply) {
+    send(std::move(*reply));
+  }
+  if (timed_as_ != nullptr) {
+    timed_as_->observe(Clock::now() - started - waited_in_boxes_);
+  }
   timed_as_ = nullptr;
 }
 
@@ -340,7 +372,9 @@ void DocumentRunner::deliver(const PageEvent& page_event) {
                   log_value(event.control), verdict_name(verdict));
     return;
   }
-  if (event.kind == lumara::UserEvent::Kind::Tab) timed_as_ = &setup_.metrics->tab_switch;
+  if (event.kind == lumara::UserEvent::Kind::Tab) {
+    timed_as_ = &setup_.metrics->tab_switch;
+  }
   std::string escaped;
   HResult hr = document_->fire_event(event, &escaped);
   if (hr == pc::kFalse) {
@@ -363,14 +397,20 @@ std::optional<std::string> DocumentRunner::answer(const PageCall& call) {
   pc::Variant result;
   pc::ExcepInfo excep;
   HResult hr = dispatch_->invoke(dispatch_id_of(call.method), args, &result, &excep);
-  if (pc::succeeded(hr)) return result_message(call.call, to_json(result));
+  if (pc::succeeded(hr)) {
+    return result_message(call.call, to_json(result));
+  }
   return failed_result_message(call.call, call_failure_text(hr, excep));
 }
 
 bool DocumentRunner::within_limits(const platform::forms::Change& change) {
   using Kind = platform::forms::Change::Kind;
-  if (change.kind == Kind::Create) ++controls_alive_;
-  if (change.kind == Kind::Destroy) --controls_alive_;
+  if (change.kind == Kind::Create) {
+    ++controls_alive_;
+  }
+  if (change.kind == Kind::Destroy) {
+    --controls_alive_;
+  }
   // The change's record as the page would get it, before any folding in its batch.
   std::string record;
   write_change_record(change, record);
@@ -398,18 +438,24 @@ void DocumentRunner::end_runaway(const std::string& what) {
 }
 
 void DocumentRunner::on_change(const platform::forms::Change& change) {
-  if (cancelled()) return;  // nobody is looking any more
+  if (cancelled()) {
+    return;  // nobody is looking any more
+  }
   // Only growth ends it: a control going away never does (that may happen while unwinding).
   if (!within_limits(change) && change.kind != platform::forms::Change::Kind::Destroy) {
     end_runaway(controls_alive_ > setup_.limits.controls ? "too many controls"
                                                          : "too many changes");
   }
   mirror_.apply(change);
-  if (std::optional<Batch> full = batcher_.add(change)) send_batch(std::move(*full));
+  if (std::optional<Batch> full = batcher_.add(change)) {
+    send_batch(std::move(*full));
+  }
 }
 
 void DocumentRunner::flush() {
-  if (std::optional<Batch> batch = batcher_.flush()) send_batch(std::move(*batch));
+  if (std::optional<Batch> batch = batcher_.flush()) {
+    send_batch(std::move(*batch));
+  }
 }
 
 void DocumentRunner::send_batch(Batch batch) {
@@ -417,19 +463,25 @@ void DocumentRunner::send_batch(Batch batch) {
   last_batch_ = number;
   std::unique_lock lock(mutex_);
   // Without a page the batch goes nowhere: a page that comes back gets the whole tree.
-  if (detached_ || comeback_) return;
+  if (detached_ || comeback_) {
+    return;
+  }
   bool room = wake_.wait_for(lock, setup_.limits.back_pressure_wait, [&] {
     return cancelled_ || detached_ ||
            number - batches_acknowledged_ <= setup_.limits.batches_in_flight;
   });
-  if (cancelled_ || detached_) return;
+  if (cancelled_ || detached_) {
+    return;
+  }
   if (!room) {
     cancelled_ = true;
     wake_.notify_all();
     lock.unlock();
     ++setup_.metrics->pages_closed_for_back_pressure;
     spdlog::warn("page closed: it did not take its changes doc={}", short_id(id()));
-    if (auto page = page_.lock()) page->close("The page did not keep up with its changes");
+    if (auto page = page_.lock()) {
+      page->close("The page did not keep up with its changes");
+    }
     return;
   }
   lock.unlock();
@@ -439,15 +491,21 @@ void DocumentRunner::send_batch(Batch batch) {
 
 void DocumentRunner::send(std::string message) {
   setup_.metrics->bytes_sent += static_cast<int64_t>(message.size());
-  if (auto page = page_.lock()) page->send(std::move(message));
+  if (auto page = page_.lock()) {
+    page->send(std::move(message));
+  }
 }
 
 void DocumentRunner::set_busy(bool busy) {
-  if (auto page = page_.lock()) page->set_busy(busy);
+  if (auto page = page_.lock()) {
+    page->set_busy(busy);
+  }
 }
 
 void DocumentRunner::show_message_box(const std::string& text, const std::string& title) {
-  if (cancelled()) throw platform::forms::Cancelled{};
+  if (cancelled()) {
+    throw platform::forms::Cancelled{};
+  }
   flush();
   set_busy(false);
   int64_t box = 0;
@@ -475,7 +533,9 @@ void DocumentRunner::show_message_box(const std::string& text, const std::string
   open_box_.reset();
   --setup_.metrics->open_message_boxes;
   waited_in_boxes_ += Clock::now() - shown;
-  if (page_gone) throw platform::forms::Cancelled{};
+  if (page_gone) {
+    throw platform::forms::Cancelled{};
+  }
   set_busy(true);
 }
 

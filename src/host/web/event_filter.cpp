@@ -9,8 +9,12 @@ using Kind = lumara::UserEvent::Kind;
 
 bool shown_with_containers(const host::shared::ControlTree& tree, const ControlEntry* entry) {
   for (int hops = 0; entry != nullptr && hops < 64; ++hops) {
-    if (!entry->visible()) return false;
-    if (!entry->container) return true;
+    if (!entry->visible()) {
+      return false;
+    }
+    if (!entry->container) {
+      return true;
+    }
     entry = tree.find(*entry->container);
   }
   return false;  // a container that is gone, or a loop
@@ -28,9 +32,15 @@ bool told(const ControlEntry& entry, Property prop, const std::string& value) {
 
 bool told(const ControlEntry& entry, Property prop, int32_t value) {
   const PropertyValue* v = entry.props.find(prop);
-  if (v == nullptr) return false;
-  if (const bool* flag = std::get_if<bool>(v)) return (*flag ? 1 : 0) == value;
-  if (const int32_t* whole = std::get_if<int32_t>(v)) return *whole == value;
+  if (v == nullptr) {
+    return false;
+  }
+  if (const bool* flag = std::get_if<bool>(v)) {
+    return (*flag ? 1 : 0) == value;
+  }
+  if (const int32_t* whole = std::get_if<int32_t>(v)) {
+    return *whole == value;
+  }
   return false;
 }
 
@@ -55,10 +65,18 @@ bool is_echo(const ControlEntry& entry, const lumara::UserEvent& event) {
 
 EventVerdict judge_event(const host::shared::ControlTree& tree, const lumara::UserEvent& event) {
   const ControlEntry* entry = tree.find(event.control);
-  if (entry == nullptr) return EventVerdict::UnknownControl;
-  if (!shown_with_containers(tree, entry)) return EventVerdict::Hidden;
-  if (!platform::forms::takes_event(entry->cls, event.kind)) return EventVerdict::WrongClass;
-  if (is_echo(*entry, event)) return EventVerdict::Echo;
+  if (entry == nullptr) {
+    return EventVerdict::UnknownControl;
+  }
+  if (!shown_with_containers(tree, entry)) {
+    return EventVerdict::Hidden;
+  }
+  if (!platform::forms::takes_event(entry->cls, event.kind)) {
+    return EventVerdict::WrongClass;
+  }
+  if (is_echo(*entry, event)) {
+    return EventVerdict::Echo;
+  }
   return EventVerdict::Deliver;
 }
 

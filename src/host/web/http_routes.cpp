@@ -28,7 +28,9 @@ namespace {
 
 std::optional<std::string_view> header(const HttpRequest& request, http::field field) {
   auto it = request.find(field);
-  if (it == request.end()) return std::nullopt;
+  if (it == request.end()) {
+    return std::nullopt;
+  }
   return std::string_view(it->value().data(), it->value().size());
 }
 
@@ -38,14 +40,18 @@ HttpResponse file_response(const HttpRequest& request, const std::filesystem::pa
   std::optional<std::string> content = read_whole_file(file);
   std::error_code error;
   std::filesystem::file_time_type written = std::filesystem::last_write_time(file, error);
-  if (!content || error) return text_response(request, http::status::not_found, "Not found\n");
+  if (!content || error) {
+    return text_response(request, http::status::not_found, "Not found\n");
+  }
   CacheValidators validators = validators_for(*content, std::chrono::file_clock::to_sys(written));
   bool current = still_current(header(request, http::field::if_none_match),
                                header(request, http::field::if_modified_since), validators);
   HttpResponse response = current ? text_response(request, http::status::not_modified, "")
                                   : text_response(request, http::status::ok, std::move(*content),
                                                   content_type_for(file));
-  if (current) response.erase(http::field::content_type);
+  if (current) {
+    response.erase(http::field::content_type);
+  }
   response.set(http::field::cache_control, "no-cache");
   response.set(http::field::etag, validators.etag);
   response.set(http::field::last_modified, validators.last_modified);
@@ -80,7 +86,9 @@ HttpResponse metrics_response(ServerState& state, const HttpRequest& request, co
   if (role == ListenerRole::Main && state.metrics_apart) {
     return text_response(request, http::status::not_found, "Not found\n");
   }
-  if (role == ListenerRole::Main && !access.allowed) return refusal(request, access);
+  if (role == ListenerRole::Main && !access.allowed) {
+    return refusal(request, access);
+  }
   HttpResponse response = text_response(request, http::status::ok, state.metrics.to_text(),
                                         "text/plain; version=0.0.4; charset=utf-8");
   response.set(http::field::cache_control, "no-store");
@@ -99,21 +107,31 @@ HttpResponse route(ServerState& state, const HttpRequest& request,
     response.set(http::field::allow, launch ? "POST" : "GET, HEAD");
     return response;
   }
-  if (path == "/healthz") return text_response(request, http::status::ok, "ok\n");
-  if (path == "/readyz") return readiness_response(state, request);
+  if (path == "/healthz") {
+    return text_response(request, http::status::ok, "ok\n");
+  }
+  if (path == "/readyz") {
+    return readiness_response(state, request);
+  }
   Access access = check_access(state.access, peer, request);
-  if (path == "/metrics") return metrics_response(state, request, access, role);
+  if (path == "/metrics") {
+    return metrics_response(state, request, access, role);
+  }
   if (role == ListenerRole::Metrics) {
     return text_response(request, http::status::not_found, "Not found\n");
   }
-  if (launch) return launch_ticket_response(state, request, access);
+  if (launch) {
+    return launch_ticket_response(state, request, access);
+  }
   if (path == "/") {
     HttpResponse moved = text_response(request, http::status::found, "See form\n");
     moved.set(http::field::location, state.base + "form");
     return moved;
   }
   if (is_catalog_target(target)) {
-    if (!access.allowed) return refusal(request, access);
+    if (!access.allowed) {
+      return refusal(request, access);
+    }
     return catalog_response(state, request);
   }
   if (is_document_page(target)) {
@@ -136,8 +154,12 @@ HttpResponse route(ServerState& state, const HttpRequest& request,
 
 bool is_document_page(std::string_view target) {
   constexpr std::string_view kForm = "/form";
-  if (target.substr(0, kForm.size()) != kForm) return false;
-  if (target.size() == kForm.size()) return true;
+  if (target.substr(0, kForm.size()) != kForm) {
+    return false;
+  }
+  if (target.size() == kForm.size()) {
+    return true;
+  }
   char next = target[kForm.size()];
   return next == '?' || next == '/' || next == '%';
 }

@@ -26,7 +26,9 @@ HttpSession::HttpSession(net::ip::tcp::socket&& socket, std::shared_ptr<ServerSt
     : stream_(std::move(socket)), state_(std::move(state)), role_(role) {
   beast::error_code error;
   net::ip::tcp::endpoint remote = stream_.socket().remote_endpoint(error);
-  if (!error) peer_ = remote.address();
+  if (!error) {
+    peer_ = remote.address();
+  }
 }
 
 void HttpSession::run() {
@@ -43,8 +45,12 @@ void HttpSession::read_next() {
 }
 
 void HttpSession::on_read(beast::error_code error, size_t) {
-  if (error == http::error::end_of_stream) return close();
-  if (error) return;
+  if (error == http::error::end_of_stream) {
+    return close();
+  }
+  if (error) {
+    return;
+  }
   const HttpRequest& request = parser_->get();
   started_ = std::chrono::steady_clock::now();
   logged_target_ =
@@ -58,13 +64,17 @@ void HttpSession::on_read(beast::error_code error, size_t) {
     missing.prepare_payload();
     return write(std::move(missing));
   }
-  if (role_ == ListenerRole::Main && beast::websocket::is_upgrade(request)) return upgrade();
+  if (role_ == ListenerRole::Main && beast::websocket::is_upgrade(request)) {
+    return upgrade();
+  }
   write(respond(*state_, request, peer_, role_));
 }
 
 bool HttpSession::take_off_base_path() {
   const std::string& base = state_->settings->web.base_path;
-  if (base == "/") return true;
+  if (base == "/") {
+    return true;
+  }
   HttpRequest& request = parser_->get();
   std::string_view target(request.target().data(), request.target().size());
   std::optional<std::string> under = target_under_base(target, base);
@@ -78,7 +88,9 @@ bool HttpSession::take_off_base_path() {
 }
 
 void HttpSession::log_access(const HttpRequest& request, unsigned status, size_t body_bytes) {
-  if (!spdlog::should_log(spdlog::level::info)) return;
+  if (!spdlog::should_log(spdlog::level::info)) {
+    return;
+  }
   // Behind a trusted proxy, the client it names.
   std::string client = client_address(state_->access.proxies, peer_, forwarded_for_of(request));
   auto took = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -110,7 +122,9 @@ void HttpSession::upgrade() {
     return refuse(http::status::forbidden, "Origin not allowed");
   }
   // A draining host takes no new page connection: a balancer tries the next host.
-  if (state_->stopping) return refuse(http::status::service_unavailable, "The server is stopping");
+  if (state_->stopping) {
+    return refuse(http::status::service_unavailable, "The server is stopping");
+  }
   // Behind a proxy the socket is authenticated like the page; the page token does the rest.
   Access access = check_access(state_->access, peer_, request);
   if (state_->access.mode == platform::settings::AuthMode::Proxy && !access.allowed) {
@@ -123,7 +137,9 @@ void HttpSession::upgrade() {
 }
 
 void HttpSession::write(HttpResponse response) {
-  if (parser_) log_access(parser_->get(), response.result_int(), response.body().size());
+  if (parser_) {
+    log_access(parser_->get(), response.result_int(), response.body().size());
+  }
   response_ = std::make_shared<HttpResponse>(std::move(response));
   bool keep_alive = response_->keep_alive();
   http::async_write(
@@ -133,8 +149,12 @@ void HttpSession::write(HttpResponse response) {
 
 void HttpSession::on_write(bool keep_alive, beast::error_code error, size_t) {
   response_.reset();
-  if (error) return;
-  if (!keep_alive) return close();
+  if (error) {
+    return;
+  }
+  if (!keep_alive) {
+    return close();
+  }
   read_next();
 }
 

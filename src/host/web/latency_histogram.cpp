@@ -8,7 +8,9 @@ void LatencyHistogram::observe(std::chrono::nanoseconds took) {
   int64_t ns = std::max<int64_t>(0, took.count());
   double s = static_cast<double>(ns) / 1e9;
   size_t bucket = 0;
-  while (bucket < kBounds.size() && s > kBounds[bucket]) ++bucket;
+  while (bucket < kBounds.size() && s > kBounds[bucket]) {
+    ++bucket;
+  }
   ++counts_[bucket];
   sum_nanoseconds_ += ns;
 }

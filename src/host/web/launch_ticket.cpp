@@ -26,7 +26,9 @@ using Cipher = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 Cipher new_cipher() {
   Cipher cipher(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-  if (!cipher) throw std::runtime_error("no memory for a cipher");
+  if (!cipher) {
+    throw std::runtime_error("no memory for a cipher");
+  }
   return cipher;
 }
 
@@ -42,9 +44,15 @@ std::string additional_data() {
 }
 
 int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
   return -1;
 }
 
@@ -52,11 +60,15 @@ int hex_digit(char c) {
 
 std::optional<TicketKey> TicketKey::from_hex(std::string_view hex) {
   TicketKey key;
-  if (hex.size() != key.bytes_.size() * 2) return std::nullopt;
+  if (hex.size() != key.bytes_.size() * 2) {
+    return std::nullopt;
+  }
   for (size_t i = 0; i < key.bytes_.size(); ++i) {
     int high = hex_digit(hex[2 * i]);
     int low = hex_digit(hex[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
+    if (high < 0 || low < 0) {
+      return std::nullopt;
+    }
     key.bytes_[i] = static_cast<unsigned char>(high * 16 + low);
   }
   return key;
@@ -64,7 +76,9 @@ std::optional<TicketKey> TicketKey::from_hex(std::string_view hex) {
 
 std::string seal_ticket(const TicketKey& key, std::string_view launch,
                         WallClock::time_point expires) {
-  if (launch.empty()) throw std::invalid_argument("the launch string is empty");
+  if (launch.empty()) {
+    throw std::invalid_argument("the launch string is empty");
+  }
   if (launch.size() > kLongestTicketLaunch) {
     throw std::invalid_argument("the launch string is longer than " +
                                 std::to_string(kLongestTicketLaunch) + " bytes");
@@ -72,8 +86,9 @@ std::string seal_ticket(const TicketKey& key, std::string_view launch,
   std::string plain = random_bytes(kId);
   auto seconds = static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::seconds>(expires.time_since_epoch()).count());
-  for (int shift = 56; shift >= 0; shift -= 8)
+  for (int shift = 56; shift >= 0; shift -= 8) {
     plain += static_cast<char>((seconds >> shift) & 0xFF);
+  }
   plain += launch;
 
   std::string nonce = random_bytes(kNonce);
@@ -93,13 +108,17 @@ std::string seal_ticket(const TicketKey& key, std::string_view launch,
   ok = ok && EVP_EncryptFinal_ex(cipher.get(), bytes(sealed) + total, &n) == 1 &&
        EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTag),
                            tag.data()) == 1;
-  if (!ok) throw std::runtime_error("a launch ticket could not be sealed");
+  if (!ok) {
+    throw std::runtime_error("a launch ticket could not be sealed");
+  }
   return base64url(std::string(1, static_cast<char>(kVersion)) + nonce + sealed + tag);
 }
 
 std::variant<OpenedTicket, TicketProblem> open_ticket(const TicketKey& key, std::string_view text,
                                                       WallClock::time_point now) {
-  if (text.size() > kLongestText) return TicketProblem::Forged;
+  if (text.size() > kLongestText) {
+    return TicketProblem::Forged;
+  }
   std::optional<std::string> raw = from_base64url(text);
   if (!raw || raw->size() < 1 + kNonce + kId + kExpiry + 1 + kTag ||
       static_cast<unsigned char>((*raw)[0]) != kVersion) {
@@ -122,7 +141,9 @@ std::variant<OpenedTicket, TicketProblem> open_ticket(const TicketKey& key, std:
       EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTag), tag.data()) ==
           1 &&
       EVP_DecryptFinal_ex(cipher.get(), bytes(plain) + n, &n) == 1;
-  if (!ok) return TicketProblem::Forged;
+  if (!ok) {
+    return TicketProblem::Forged;
+  }
 
   OpenedTicket ticket;
   ticket.id = plain.substr(0, kId);
@@ -132,7 +153,9 @@ std::variant<OpenedTicket, TicketProblem> open_ticket(const TicketKey& key, std:
   }
   ticket.expires = WallClock::time_point(std::chrono::seconds(static_cast<int64_t>(seconds)));
   ticket.launch = plain.substr(kId + kExpiry);
-  if (now >= ticket.expires) return TicketProblem::Expired;
+  if (now >= ticket.expires) {
+    return TicketProblem::Expired;
+  }
   return ticket;
 }
 
@@ -142,8 +165,12 @@ TicketLedger::Outcome TicketLedger::consume(const OpenedTicket& ticket, WallCloc
     used_.erase(by_expiry_.begin()->second);
     by_expiry_.erase(by_expiry_.begin());
   }
-  if (used_.count(ticket.id) != 0) return Outcome::AlreadyUsed;
-  if (used_.size() >= capacity_) return Outcome::Full;
+  if (used_.count(ticket.id) != 0) {
+    return Outcome::AlreadyUsed;
+  }
+  if (used_.size() >= capacity_) {
+    return Outcome::Full;
+  }
   used_.emplace(ticket.id, ticket.expires);
   by_expiry_.emplace(ticket.expires, ticket.id);
   return Outcome::Consumed;

@@ -32,8 +32,12 @@ void Listener::accept_next() {
 }
 
 void Listener::on_accept(boost::system::error_code error, tcp::socket socket) {
-  if (error == net::error::operation_aborted || !acceptor_.is_open()) return;
-  if (!error) std::make_shared<HttpSession>(std::move(socket), state_, role_)->run();
+  if (error == net::error::operation_aborted || !acceptor_.is_open()) {
+    return;
+  }
+  if (!error) {
+    std::make_shared<HttpSession>(std::move(socket), state_, role_)->run();
+  }
   accept_next();
 }
 

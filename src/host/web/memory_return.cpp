@@ -29,7 +29,9 @@ void MemoryReturn::stop() {
 void MemoryReturn::arm() {
   timer_.expires_after(period_);
   timer_.async_wait([self = shared_from_this()](boost::system::error_code error) {
-    if (error || self->stopped_) return;
+    if (error || self->stopped_) {
+      return;
+    }
     self->return_if_quiet();
     self->arm();
   });
@@ -37,8 +39,12 @@ void MemoryReturn::arm() {
 
 bool MemoryReturn::return_if_quiet() {
   int64_t closed = metrics_.documents_closed.load();
-  if (closed == closed_at_last_return_) return false;
-  if (metrics_.open_documents.load() != 0 || metrics_.open_pages.load() != 0) return false;
+  if (closed == closed_at_last_return_) {
+    return false;
+  }
+  if (metrics_.open_documents.load() != 0 || metrics_.open_pages.load() != 0) {
+    return false;
+  }
   closed_at_last_return_ = closed;
   malloc_trim(0);
   ++metrics_.memory_returns;
@@ -47,7 +53,9 @@ bool MemoryReturn::return_if_quiet() {
 }
 
 void limit_heap_arenas(int arenas) {
-  if (arenas <= 0 || std::getenv("MALLOC_ARENA_MAX") != nullptr) return;
+  if (arenas <= 0 || std::getenv("MALLOC_ARENA_MAX") != nullptr) {
+    return;
+  }
   mallopt(M_ARENA_MAX, arenas);
 }
 

@@ -11,13 +11,19 @@ std::string lower(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  while (!out.empty() && out.back() == '/') out.pop_back();
+  while (!out.empty() && out.back() == '/') {
+    out.pop_back();
+  }
   return out;
 }
 
 std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+    text.remove_suffix(1);
+  }
   return text;
 }
 
@@ -25,21 +31,28 @@ std::string_view trim(std::string_view text) {
 std::string_view nearest_value(const HttpRequest& request, std::string_view name) {
   std::string_view value;
   auto [begin, end] = request.equal_range(boost::beast::string_view(name.data(), name.size()));
-  for (auto it = begin; it != end; ++it)
+  for (auto it = begin; it != end; ++it) {
     value = std::string_view(it->value().data(), it->value().size());
+  }
   size_t comma = value.rfind(',');
-  if (comma != std::string_view::npos) value.remove_prefix(comma + 1);
+  if (comma != std::string_view::npos) {
+    value.remove_prefix(comma + 1);
+  }
   return trim(value);
 }
 
 // A host name, an IPv4 address or a bracketed IPv6 address, with an optional port: nothing
 // that could change the origin's shape (no path, user, or second authority).
 bool is_host_and_port(std::string_view text) {
-  if (text.empty() || text.size() > 255) return false;
+  if (text.empty() || text.size() > 255) {
+    return false;
+  }
   for (char c : text) {
     bool ok = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' ||
               c == '[' || c == ']' || c == '_';
-    if (!ok) return false;
+    if (!ok) {
+      return false;
+    }
   }
   return true;
 }
@@ -63,32 +76,50 @@ OriginPolicy::OriginPolicy(std::vector<std::string> allowed, const std::string& 
       allowed.push_back("http://127.0.0.1" + suffix);
     }
   }
-  for (const std::string& origin : allowed) allowed_.push_back(lower(origin));
+  for (const std::string& origin : allowed) {
+    allowed_.push_back(lower(origin));
+  }
 }
 
 bool OriginPolicy::allows(std::string_view origin,
                           const std::optional<std::string>& forwarded) const {
-  if (origin.empty()) return false;
+  if (origin.empty()) {
+    return false;
+  }
   std::string wanted = lower(origin);
-  if (!listed_ && forwarded && wanted == lower(*forwarded)) return true;
+  if (!listed_ && forwarded && wanted == lower(*forwarded)) {
+    return true;
+  }
   return std::find(allowed_.begin(), allowed_.end(), wanted) != allowed_.end();
 }
 
 std::optional<std::string> forwarded_origin(const TrustedProxies& proxies,
                                             const boost::asio::ip::address& peer,
                                             const HttpRequest& request) {
-  if (!proxies.contains(peer)) return std::nullopt;
+  if (!proxies.contains(peer)) {
+    return std::nullopt;
+  }
   std::string_view scheme = nearest_value(request, "X-Forwarded-Proto");
-  if (scheme.empty()) scheme = "http";
+  if (scheme.empty()) {
+    scheme = "http";
+  }
   std::string lowered = lower(scheme);
-  if (lowered != "http" && lowered != "https") return std::nullopt;
+  if (lowered != "http" && lowered != "https") {
+    return std::nullopt;
+  }
   std::string_view host = nearest_value(request, "X-Forwarded-Host");
-  if (host.empty()) host = nearest_value(request, "Host");
-  if (!is_host_and_port(host)) return std::nullopt;
+  if (host.empty()) {
+    host = nearest_value(request, "Host");
+  }
+  if (!is_host_and_port(host)) {
+    return std::nullopt;
+  }
   std::string origin = lowered + "://" + std::string(host);
   // A default port is not written in an Origin.
   std::string_view default_port = lowered == "https" ? ":443" : ":80";
-  if (origin.ends_with(default_port)) origin.resize(origin.size() - default_port.size());
+  if (origin.ends_with(default_port)) {
+    origin.resize(origin.size() - default_port.size());
+  }
   return origin;
 }
 

@@ -21,8 +21,12 @@ std::vector<Param> parameters_of(const std::string& method) {
     return {Param::Int32, Param::Int32, Param::Text, Param::Text,
             Param::Text,  Param::Text,  Param::Text};
   }
-  if (method == "item") return {Param::Text, Param::Int16, Param::Int16, Param::Text};
-  if (method == "ItemCount") return {Param::Text, Param::Text};
+  if (method == "item") {
+    return {Param::Text, Param::Int16, Param::Int16, Param::Text};
+  }
+  if (method == "ItemCount") {
+    return {Param::Text, Param::Text};
+  }
   return {};
 }
 
@@ -38,11 +42,19 @@ Variant whole_number(const json& value) {
 }
 
 Variant as_variant(const json& value, std::optional<Param> param) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_boolean()) return value.get<bool>();
+  if (value.is_string()) {
+    return value.get<std::string>();
+  }
+  if (value.is_boolean()) {
+    return value.get<bool>();
+  }
   if (value.is_number()) {
-    if (param == Param::Int16) return whole_number<int16_t>(value);
-    if (param == Param::Int32) return whole_number<int32_t>(value);
+    if (param == Param::Int16) {
+      return whole_number<int16_t>(value);
+    }
+    if (param == Param::Int32) {
+      return whole_number<int32_t>(value);
+    }
     if (param == Param::Text) {
       // A page script may pass a number where a text is expected ("1|2" items): its text.
       return value.is_number_integer() ? std::to_string(value.get<int64_t>()) : value.dump();
@@ -55,9 +67,15 @@ Variant as_variant(const json& value, std::optional<Param> param) {
 }  // namespace
 
 component::DispId dispatch_id_of(const std::string& method) {
-  if (method == "view_form") return lumara::kDispViewForm;
-  if (method == "item") return lumara::kDispItem;
-  if (method == "ItemCount") return lumara::kDispItemCount;
+  if (method == "view_form") {
+    return lumara::kDispViewForm;
+  }
+  if (method == "item") {
+    return lumara::kDispItem;
+  }
+  if (method == "ItemCount") {
+    return lumara::kDispItemCount;
+  }
   return 0;
 }
 
@@ -66,7 +84,9 @@ std::vector<Variant> call_arguments(const std::string& method, const json& args)
   std::vector<Variant> out;
   for (size_t i = 0; i < args.size(); ++i) {
     std::optional<Param> param;
-    if (i < params.size()) param = params[i];
+    if (i < params.size()) {
+      param = params[i];
+    }
     out.push_back(as_variant(args[i], param));
   }
   return out;
@@ -88,7 +108,9 @@ json to_json(const Variant& value) {
 }
 
 std::string call_failure_text(component::HResult result, const component::ExcepInfo& excep) {
-  if (!excep.description.empty()) return excep.description;
+  if (!excep.description.empty()) {
+    return excep.description;
+  }
   switch (result) {
     case component::kBadParamCount:
       return "Wrong number of arguments";

@@ -56,9 +56,13 @@ HttpResponse help_page(const ServerState& state, const HttpRequest& request) {
 
 std::string_view launch_query_of(std::string_view target) {
   size_t marker = target.find("%3F");
-  if (marker != std::string_view::npos) return target.substr(marker + 3);
+  if (marker != std::string_view::npos) {
+    return target.substr(marker + 3);
+  }
   size_t question = target.find('?');
-  if (question != std::string_view::npos) return target.substr(question + 1);
+  if (question != std::string_view::npos) {
+    return target.substr(question + 1);
+  }
   return {};
 }
 
@@ -108,7 +112,9 @@ HttpResponse document_page_response(ServerState& state, const HttpRequest& reque
   }
 
   std::optional<std::string> page_template = read_whole_file(state.web_root / "index.html");
-  if (!page_template) return refused(request, http::status::not_found, "Not found");
+  if (!page_template) {
+    return refused(request, http::status::not_found, "Not found");
+  }
   std::string token = state.page_tokens.issue(std::move(grant));
   DocumentPage page = render_document_page(*page_template, state.base, token);
   return html_response(request, std::move(page.html), page.script_hashes);
@@ -116,7 +122,9 @@ HttpResponse document_page_response(ServerState& state, const HttpRequest& reque
 
 HttpResponse launch_ticket_response(ServerState& state, const HttpRequest& request,
                                     const Access& access) {
-  if (!state.ticket_key) return refused(request, http::status::not_found, "Not found");
+  if (!state.ticket_key) {
+    return refused(request, http::status::not_found, "Not found");
+  }
   if (!access.allowed || access.user.empty()) {
     if (!access.allowed && state.access.mode == AuthMode::Proxy) {
       return refused(request, access.status, access.reason);
@@ -130,7 +138,9 @@ HttpResponse launch_ticket_response(ServerState& state, const HttpRequest& reque
     return refused(request, http::status::forbidden, "Forbidden: origin not allowed");
   }
   std::string launch = request.body();
-  while (!launch.empty() && (launch.back() == '\n' || launch.back() == '\r')) launch.pop_back();
+  while (!launch.empty() && (launch.back() == '\n' || launch.back() == '\r')) {
+    launch.pop_back();
+  }
   if (launch.empty()) {
     return refused(request, http::status::bad_request, "Bad request: no launch string");
   }

@@ -38,8 +38,12 @@ PageSession::PageSession(net::ip::tcp::socket&& socket, std::shared_ptr<ServerSt
 }
 
 PageSession::~PageSession() {
-  if (runner_) runner_->page_gone(this, false);
-  if (!token_.empty()) state_->page_tokens.release(token_);
+  if (runner_) {
+    runner_->page_gone(this, false);
+  }
+  if (!token_.empty()) {
+    state_->page_tokens.release(token_);
+  }
   --state_->metrics.open_pages;
 }
 
@@ -58,7 +62,9 @@ void PageSession::run(beast::http::request<beast::http::string_body> request) {
 }
 
 void PageSession::on_accept(beast::error_code error) {
-  if (error) return;
+  if (error) {
+    return;
+  }
   state_->remember(shared_from_this());
   arm_idle_timer();
   read_next();
@@ -70,7 +76,9 @@ void PageSession::read_next() {
 
 void PageSession::on_read(beast::error_code error, size_t) {
   if (error) {
-    if (error == websocket::error::message_too_big) ++state_->metrics.messages_dropped;
+    if (error == websocket::error::message_too_big) {
+      ++state_->metrics.messages_dropped;
+    }
     // A page that closed its socket left; one whose connection broke may come back.
     page_gone(error != websocket::error::closed && error != websocket::error::message_too_big &&
               !closing_);
@@ -84,7 +92,9 @@ void PageSession::on_read(beast::error_code error, size_t) {
     arm_idle_timer();
     handle(text);
   }
-  if (!closed_) read_next();
+  if (!closed_) {
+    read_next();
+  }
 }
 
 void PageSession::handle(const std::string& text) {
@@ -163,7 +173,9 @@ void PageSession::handle_hello(const Hello& hello) {
   // The page must quote the token its own page request was given, for that page's address;
   // behind a proxy, as the same user.
   std::optional<PageGrant> grant = state_->page_tokens.redeem(hello.token, hello.address);
-  if (grant) token_ = hello.token;  // given back when this socket goes
+  if (grant) {
+    token_ = hello.token;  // given back when this socket goes
+  }
   if (!grant || access_.user != grant->user ||
       (launch_query_of(grant->document_target).empty() && !state_->settings->test_panel.enabled)) {
     ++state_->metrics.websocket_refused;
@@ -176,7 +188,9 @@ void PageSession::handle_hello(const Hello& hello) {
   std::string address = document_address(hello.address, *grant);
   // A page comes back to its own document only: the same address and user, and one that
   // waits for its page.
-  if (hello.resume && resume(hello, address, grant->user)) return;
+  if (hello.resume && resume(hello, address, grant->user)) {
+    return;
+  }
   // A page that asked to come back to a document that is gone gets a new one, and is told so.
   bool reopened = hello.resume.has_value();
   if (std::optional<std::string> refusal = state_->limits.admit(access_.client)) {
@@ -238,7 +252,9 @@ void PageSession::going_away() {
 }
 
 void PageSession::queue(std::string message) {
-  if (closing_ || closed_) return;
+  if (closing_ || closed_) {
+    return;
+  }
   outbox_bytes_ += message.size();
   if (outbox_bytes_ > state_->max_pending_output_bytes) {
     spdlog::warn("page dropped: too much output pending");
@@ -250,7 +266,9 @@ void PageSession::queue(std::string message) {
     return;
   }
   outbox_.push_back(std::move(message));
-  if (!writing_) write_next();
+  if (!writing_) {
+    write_next();
+  }
 }
 
 void PageSession::write_next() {
@@ -283,18 +301,26 @@ void PageSession::on_write(beast::error_code error, size_t) {
 }
 
 void PageSession::begin_close(std::string reason, websocket::close_code code) {
-  if (closing_ || closed_) return;
+  if (closing_ || closed_) {
+    return;
+  }
   closing_ = true;
   close_reason_ = std::move(reason);
   close_code_ = code;
-  if (!writing_) write_next();
+  if (!writing_) {
+    write_next();
+  }
 }
 
 void PageSession::arm_idle_timer() {
   idle_timer_.expires_after(std::chrono::seconds(state_->settings->web.idle_timeout_seconds));
   idle_timer_.async_wait([weak = weak_from_this()](beast::error_code error) {
-    if (error) return;
-    if (auto self = weak.lock()) self->begin_close("The page was idle too long");
+    if (error) {
+      return;
+    }
+    if (auto self = weak.lock()) {
+      self->begin_close("The page was idle too long");
+    }
   });
 }
 
@@ -304,7 +330,9 @@ void PageSession::show_busy(bool busy) {
     busy_timer_.expires_after(kBusyAfter);
     busy_timer_.async_wait([weak = weak_from_this()](beast::error_code error) {
       auto self = weak.lock();
-      if (error || !self || !self->busy_) return;
+      if (error || !self || !self->busy_) {
+        return;
+      }
       self->busy_shown_ = true;
       self->queue(std::string(busy_message()));
     });
@@ -321,7 +349,9 @@ void PageSession::page_gone(bool may_return) {
   closed_ = true;
   idle_timer_.cancel();
   busy_timer_.cancel();
-  if (runner_) runner_->page_gone(this, may_return);
+  if (runner_) {
+    runner_->page_gone(this, may_return);
+  }
 }
 
 }  // namespace host::web

@@ -18,7 +18,9 @@ size_t form_route_at(std::string_view address) {
   constexpr std::string_view kForm = "/form";
   for (size_t at = path.find(kForm); at != std::string_view::npos; at = path.find(kForm, at + 1)) {
     size_t next = at + kForm.size();
-    if (next == path.size() || path[next] == '/' || path[next] == '%') return at;
+    if (next == path.size() || path[next] == '/' || path[next] == '%') {
+      return at;
+    }
   }
   return std::string_view::npos;
 }
@@ -28,7 +30,9 @@ std::optional<std::string> page_key(std::string_view address) {
   address = address.substr(0, address.find('#'));
   size_t query = address.find('?');
   size_t form = form_route_at(address);
-  if (form == std::string_view::npos) return std::nullopt;
+  if (form == std::string_view::npos) {
+    return std::nullopt;
+  }
   std::string_view path =
       address.substr(form, query == std::string_view::npos ? query : query - form);
   std::string_view rest = query == std::string_view::npos ? "" : address.substr(query);
@@ -45,7 +49,9 @@ std::optional<std::string> page_key(std::string_view address) {
         break;
       }
     }
-    if (!undone) key += path[i];
+    if (!undone) {
+      key += path[i];
+    }
   }
   key += rest;
   return key;
@@ -54,14 +60,20 @@ std::optional<std::string> page_key(std::string_view address) {
 }  // namespace
 
 bool page_address_matches(std::string_view hello_address, std::string_view page_target) {
-  if (page_target.substr(0, 1) != "/") return false;
+  if (page_target.substr(0, 1) != "/") {
+    return false;
+  }
   std::optional<std::string> hello = page_key(hello_address);
   std::optional<std::string> target = page_key(page_target);
-  if (!hello || !target || *hello != *target) return false;
+  if (!hello || !target || *hello != *target) {
+    return false;
+  }
   // What lies in front of "/form" is the origin and the base: no launch string may hide there.
   std::string_view front = hello_address.substr(0, form_route_at(hello_address));
   for (std::string_view marker : {"%3F", "%3f"}) {
-    if (front.find(marker) != std::string_view::npos) return false;
+    if (front.find(marker) != std::string_view::npos) {
+      return false;
+    }
   }
   return true;
 }
@@ -69,7 +81,9 @@ bool page_address_matches(std::string_view hello_address, std::string_view page_
 std::string document_address(std::string_view hello_address, const PageGrant& grant) {
   // A page without a ticket matched its grant: its address, as the browser shows it, is the
   // document's.
-  if (!grant.from_ticket) return std::string(hello_address);
+  if (!grant.from_ticket) {
+    return std::string(hello_address);
+  }
   std::string_view front = hello_address.substr(0, hello_address.find('#'));
   return std::string(front.substr(0, form_route_at(front))) + grant.document_target;
 }
@@ -77,7 +91,9 @@ std::string document_address(std::string_view hello_address, const PageGrant& gr
 std::string PageTokens::issue(PageGrant grant, Clock::time_point now) {
   std::string token = base64url(random_bytes(kTokenBytes));
   std::lock_guard lock(mutex_);
-  if (entries_.size() >= capacity_) forget_stale(now);
+  if (entries_.size() >= capacity_) {
+    forget_stale(now);
+  }
   if (entries_.size() >= capacity_) {
     // Still full of live pages: the page unused longest gives way.
     auto oldest = entries_.end();
@@ -87,7 +103,9 @@ std::string PageTokens::issue(PageGrant grant, Clock::time_point now) {
         oldest = it;
       }
     }
-    if (oldest != entries_.end()) entries_.erase(oldest);
+    if (oldest != entries_.end()) {
+      entries_.erase(oldest);
+    }
   }
   entries_.emplace(token, Entry{std::move(grant), 0, now});
   return token;
@@ -97,13 +115,17 @@ std::optional<PageGrant> PageTokens::redeem(std::string_view token, std::string_
                                             Clock::time_point now) {
   std::lock_guard lock(mutex_);
   auto it = entries_.find(token);
-  if (it == entries_.end()) return std::nullopt;
+  if (it == entries_.end()) {
+    return std::nullopt;
+  }
   Entry& entry = it->second;
   if (entry.sockets == 0 && now - entry.idle_since > keep_) {
     entries_.erase(it);
     return std::nullopt;
   }
-  if (!page_address_matches(hello_address, entry.grant.page_target)) return std::nullopt;
+  if (!page_address_matches(hello_address, entry.grant.page_target)) {
+    return std::nullopt;
+  }
   ++entry.sockets;
   return entry.grant;
 }
@@ -111,8 +133,12 @@ std::optional<PageGrant> PageTokens::redeem(std::string_view token, std::string_
 void PageTokens::release(std::string_view token, Clock::time_point now) {
   std::lock_guard lock(mutex_);
   auto it = entries_.find(token);
-  if (it == entries_.end() || it->second.sockets == 0) return;
-  if (--it->second.sockets == 0) it->second.idle_since = now;
+  if (it == entries_.end() || it->second.sockets == 0) {
+    return;
+  }
+  if (--it->second.sockets == 0) {
+    it->second.idle_since = now;
+  }
 }
 
 size_t PageTokens::size() {

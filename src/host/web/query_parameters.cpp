@@ -5,9 +5,15 @@ namespace host::web {
 namespace {
 
 int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
   return -1;
 }
 
@@ -19,9 +25,13 @@ std::optional<std::string> decode(std::string_view text) {
     if (c == '+') {
       out += ' ';
     } else if (c == '%') {
-      if (i + 2 >= text.size()) return std::nullopt;
+      if (i + 2 >= text.size()) {
+        return std::nullopt;
+      }
       int high = hex_digit(text[i + 1]), low = hex_digit(text[i + 2]);
-      if (high < 0 || low < 0) return std::nullopt;
+      if (high < 0 || low < 0) {
+        return std::nullopt;
+      }
       out += static_cast<char>(high * 16 + low);
       i += 2;
     } else {
@@ -36,18 +46,26 @@ std::optional<std::string> decode(std::string_view text) {
 std::optional<std::map<std::string, std::string>> query_parameters(std::string_view target) {
   std::map<std::string, std::string> out;
   size_t question = target.find('?');
-  if (question == std::string_view::npos) return out;
+  if (question == std::string_view::npos) {
+    return out;
+  }
   std::string_view query = target.substr(question + 1);
   while (!query.empty()) {
     size_t amp = query.find('&');
     std::string_view pair = query.substr(0, amp);
     query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-    if (pair.empty()) continue;
+    if (pair.empty()) {
+      continue;
+    }
     size_t equals = pair.find('=');
     auto name = decode(pair.substr(0, equals));
     auto value = decode(equals == std::string_view::npos ? "" : pair.substr(equals + 1));
-    if (!name || !value) return std::nullopt;
-    if (!out.emplace(std::move(*name), std::move(*value)).second) return std::nullopt;
+    if (!name || !value) {
+      return std::nullopt;
+    }
+    if (!out.emplace(std::move(*name), std::move(*value)).second) {
+      return std::nullopt;
+    }
   }
   return out;
 }

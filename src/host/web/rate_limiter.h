@@ -16,7 +16,9 @@ class RateLimiter {
     std::chrono::duration<double> elapsed = now - last_;
     last_ = now;
     tokens_ = std::min(rate_, tokens_ + elapsed.count() * rate_);
-    if (tokens_ < 1.0) return false;
+    if (tokens_ < 1.0) {
+      return false;
+    }
     tokens_ -= 1.0;
     return true;
   }

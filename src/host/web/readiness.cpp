@@ -28,7 +28,9 @@ Readiness::Verdict Readiness::verdict() {
     wanted_ = true;
     wake_.notify_all();
   }
-  if (!last_) return {false, "the repositories have not been tried yet"};
+  if (!last_) {
+    return {false, "the repositories have not been tried yet"};
+  }
   return *last_;
 }
 
@@ -36,14 +38,18 @@ void Readiness::run() {
   std::unique_lock lock(mutex_);
   while (true) {
     wake_.wait(lock, [this] { return stop_ || wanted_; });
-    if (stop_) return;
+    if (stop_) {
+      return;
+    }
     wanted_ = false;
     lock.unlock();
     std::vector<probe::ProbeResult> results = probe::probe_all(*settings_, bound_);
     size_t failed = 0;
     std::string failing;
     for (const probe::ProbeResult& result : results) {
-      if (result.answered) continue;
+      if (result.answered) {
+        continue;
+      }
       ++failed;
       failing += std::string(probe::kind_name(result.repository.kind)) + " " +
                  result.repository.name + ": " + without_secrets(result.problem) + "; ";

@@ -6,7 +6,9 @@ namespace http = boost::beast::http;
 
 std::string content_security_policy(const std::vector<std::string>& script_hashes) {
   std::string scripts = "'self'";
-  for (const std::string& hash : script_hashes) scripts += " " + hash;
+  for (const std::string& hash : script_hashes) {
+    scripts += " " + hash;
+  }
   // 'self' in connect-src also covers ws: and wss: to the page's own host and port.
   return "default-src 'none'; script-src " + scripts +
          "; style-src 'self'; img-src 'self' data:; connect-src 'self'; "

@@ -22,7 +22,9 @@ std::shared_ptr<DocumentRunner> ServerState::find(const std::string& id) {
 void ServerState::cancel_all() {
   std::lock_guard lock(runners_mutex_);
   for (auto& [id, weak] : runners_) {
-    if (auto runner = weak.lock()) runner->cancel();
+    if (auto runner = weak.lock()) {
+      runner->cancel();
+    }
   }
 }
 
@@ -37,10 +39,14 @@ void ServerState::close_all_pages() {
   {
     std::lock_guard lock(runners_mutex_);
     for (auto& weak : pages_) {
-      if (auto page = weak.lock()) pages.push_back(std::move(page));
+      if (auto page = weak.lock()) {
+        pages.push_back(std::move(page));
+      }
     }
   }
-  for (auto& page : pages) page->going_away();
+  for (auto& page : pages) {
+    page->going_away();
+  }
 }
 
 }  // namespace host::web

@@ -25,7 +25,9 @@ std::string base64(const std::string& bytes) {
   size_t i = 0;
   for (; i + 2 < bytes.size(); i += 3) {
     uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
-    for (int shift : {18, 12, 6, 0}) out += kAlphabet[(n >> shift) & 63];
+    for (int shift : {18, 12, 6, 0}) {
+      out += kAlphabet[(n >> shift) & 63];
+    }
   }
   if (i + 1 == bytes.size()) {
     uint32_t n = uint8_t(bytes[i]) << 16;
@@ -44,7 +46,9 @@ std::string base64(const std::string& bytes) {
 
 std::string must_read(const fs::path& file) {
   std::optional<std::string> text = read_whole_file(file);
-  if (!text) throw std::runtime_error("cannot read " + file.string());
+  if (!text) {
+    throw std::runtime_error("cannot read " + file.string());
+  }
   return *text;
 }
 
@@ -52,8 +56,9 @@ std::string must_read(const fs::path& file) {
 json module_map(const fs::path& web_root) {
   std::vector<fs::path> modules;
   for (const auto& entry : fs::recursive_directory_iterator(web_root)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".js")
+    if (entry.is_regular_file() && entry.path().extension() == ".js") {
       modules.push_back(entry.path());
+    }
   }
   std::sort(modules.begin(), modules.end());
   json imports = json::object();
@@ -65,16 +70,24 @@ json module_map(const fs::path& web_root) {
 }
 
 const json* find_control(const json& dump, std::string_view name) {
-  if (!dump.contains("controls") || !dump["controls"].is_array()) return nullptr;
+  if (!dump.contains("controls") || !dump["controls"].is_array()) {
+    return nullptr;
+  }
   for (const json& c : dump["controls"]) {
-    if (c.value("name", "") == name && c.contains("index") && c["index"].is_null()) return &c;
-    if (c.value("name", "") + "(0)" == name && c.value("index", -1) == 0) return &c;
+    if (c.value("name", "") == name && c.contains("index") && c["index"].is_null()) {
+      return &c;
+    }
+    if (c.value("name", "") + "(0)" == name && c.value("index", -1) == 0) {
+      return &c;
+    }
   }
   return nullptr;
 }
 
 double prop(const json* control, const char* name) {
-  if (control == nullptr || !control->contains("props")) return 0;
+  if (control == nullptr || !control->contains("props")) {
+    return 0;
+  }
   const json& props = (*control)["props"];
   auto it = props.find(name);
   return it != props.end() && it->is_number() ? it->get<double>() : 0;
@@ -100,7 +113,9 @@ PixelSize snapshot_client_size(const json& dump, float twips_per_pixel) {
   const json* h = find_control(dump, "HScroll1");
   const json* v = find_control(dump, "VScroll1");
   const json* view = find_control(dump, "Picture1(0)");
-  if (h == nullptr || v == nullptr || !(*h)["props"].value("Visible", false)) return {};
+  if (h == nullptr || v == nullptr || !(*h)["props"].value("Visible", false)) {
+    return {};
+  }
   double width = prop(h, "Width");
   // The horizontal bar shows (its top at client height - its height) exactly when the view is
   // wider than what the vertical bar leaves; otherwise its top is the client height.

@@ -89,7 +89,9 @@ struct WebServer::Impl {
 
 void WebServer::Impl::wait_for_signal() {
   signals.async_wait([this](boost::system::error_code error, int signal) {
-    if (error) return;
+    if (error) {
+      return;
+    }
     const char* name = signal == SIGTERM ? "SIGTERM" : "SIGINT";
     if (!stopping) {
       spdlog::info("stopping on signal {}", name);
@@ -136,7 +138,9 @@ void WebServer::Impl::close_pages() {
   spdlog::info("drained after {:.1f} s: closing {} pages",
                static_cast<double>(took.count()) / 1000.0, state->metrics.open_pages.load());
   listener->stop();
-  if (metrics_listener) metrics_listener->stop();
+  if (metrics_listener) {
+    metrics_listener->stop();
+  }
   signals.cancel();
   memory_return->stop();
   state->close_all_pages();
@@ -162,7 +166,9 @@ WebServer::WebServer(WebServerOptions options) : impl_(std::make_unique<Impl>())
   }
   boost::system::error_code error;
   net::ip::address address = net::ip::make_address(options.listen_address, error);
-  if (error) throw std::runtime_error("not an IP address to listen on: " + options.listen_address);
+  if (error) {
+    throw std::runtime_error("not an IP address to listen on: " + options.listen_address);
+  }
   const platform::settings::WebSettings& web = options.settings.web;
   if (auto refusal = refusal_to_start(web, address, options.listen_address)) {
     throw std::runtime_error(*refusal);
@@ -174,7 +180,9 @@ WebServer::WebServer(WebServerOptions options) : impl_(std::make_unique<Impl>())
     throw std::runtime_error(std::string("[web] trusted_proxies: ") + e.what());
   }
   std::optional<TicketKey> ticket_key;
-  if (!web.ticket_key.empty()) ticket_key = TicketKey::from_hex(web.ticket_key);
+  if (!web.ticket_key.empty()) {
+    ticket_key = TicketKey::from_hex(web.ticket_key);
+  }
 
   limit_heap_arenas(options.settings.web.heap_arenas);
   auto settings = std::make_shared<platform::settings::Settings>(std::move(options.settings));
@@ -239,19 +247,27 @@ uint16_t WebServer::port() const {
 }
 
 std::optional<uint16_t> WebServer::metrics_port() const {
-  if (!impl_->metrics_listener) return std::nullopt;
+  if (!impl_->metrics_listener) {
+    return std::nullopt;
+  }
   return impl_->metrics_listener->port();
 }
 
 void WebServer::run() {
   impl_->wait_for_signal();
   impl_->listener->run();
-  if (impl_->metrics_listener) impl_->metrics_listener->run();
+  if (impl_->metrics_listener) {
+    impl_->metrics_listener->run();
+  }
   impl_->memory_return->start();
   std::vector<std::thread> threads;
-  for (int i = 1; i < impl_->io_threads; ++i) threads.emplace_back([this] { impl_->io.run(); });
+  for (int i = 1; i < impl_->io_threads; ++i) {
+    threads.emplace_back([this] { impl_->io.run(); });
+  }
   impl_->io.run();
-  for (std::thread& t : threads) t.join();
+  for (std::thread& t : threads) {
+    t.join();
+  }
 }
 
 // Drains (see begin_drain), then tells every page with close code 1001, waits a few
@@ -259,7 +275,9 @@ void WebServer::run() {
 void WebServer::stop() {
   impl_->state->stopping = true;  // /readyz answers 503 from now on
   net::post(impl_->drain_strand, [this] {
-    if (impl_->stopping) return;
+    if (impl_->stopping) {
+      return;
+    }
     impl_->stopping = true;
     impl_->begin_drain();
   });

@@ -13,7 +13,9 @@ namespace {
 
 std::function<std::string()> picture(std::string bytes, int* drawn = nullptr) {
   return [bytes, drawn] {
-    if (drawn) ++*drawn;
+    if (drawn) {
+      ++*drawn;
+    }
     return bytes;
   };
 }

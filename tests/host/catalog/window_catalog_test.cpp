@@ -38,7 +38,9 @@ class WindowCatalogTest : public ::testing::Test {
 
   static std::vector<std::string> titles(const CatalogPage& page) {
     std::vector<std::string> out;
-    for (const StoredWindow& w : page.windows) out.push_back(w.title);
+    for (const StoredWindow& w : page.windows) {
+      out.push_back(w.title);
+    }
     return out;
   }
 
@@ -51,7 +53,9 @@ TEST_F(WindowCatalogTest, CountsControlsTabsVariantsAndConfigurations) {
   CatalogPage all = page({});
   ASSERT_EQ(all.total, 6u);
   std::map<std::string, const StoredWindow*> by_title;
-  for (const StoredWindow& w : all.windows) by_title[w.title] = &w;
+  for (const StoredWindow& w : all.windows) {
+    by_title[w.title] = &w;
+  }
   const StoredWindow& customer = *by_title.at("Customer");
   EXPECT_EQ(customer.controls, 3);
   EXPECT_EQ(customer.tab_pages, 1) << "only TAB_D_ rows are tabs";

@@ -35,7 +35,9 @@ class ControlTreeReplayTest : public DocumentFixture {
 
   void expect_tree_matches_document() {
     host::shared::ControlTree tree;
-    for (const platform::forms::Change& change : site.changes()) tree.apply(change);
+    for (const platform::forms::Change& change : site.changes()) {
+      tree.apply(change);
+    }
     expect_matches(tree);
   }
 
@@ -51,19 +53,26 @@ class ControlTreeReplayTest : public DocumentFixture {
       EXPECT_EQ(entry.cls, control.cls());
       EXPECT_EQ(entry.props, control.properties());
       std::optional<int> container;
-      if (control.container()) container = control.container()->id();
+      if (control.container()) {
+        container = control.container()->id();
+      }
       EXPECT_EQ(entry.container, container);
     }
     std::vector<const platform::forms::PictureBox*> containers = {nullptr};
     for (platform::forms::Control* control : live) {
-      if (auto* box = dynamic_cast<platform::forms::PictureBox*>(control))
+      if (auto* box = dynamic_cast<platform::forms::PictureBox*>(control)) {
         containers.push_back(box);
+      }
     }
     for (const platform::forms::PictureBox* box : containers) {
       std::vector<int> order;
-      for (const platform::forms::Control* c : form().stacking(box)) order.push_back(c->id());
+      for (const platform::forms::Control* c : form().stacking(box)) {
+        order.push_back(c->id());
+      }
       std::optional<int> id;
-      if (box) id = box->id();
+      if (box) {
+        id = box->id();
+      }
       EXPECT_EQ(tree.stacking_of(id), order) << (box ? box->display_name() : "the document");
     }
     expect_creates_rebuild(tree);
@@ -95,7 +104,9 @@ class ControlTreeReplayTest : public DocumentFixture {
           container == 0 ? nullptr
                          : dynamic_cast<const platform::forms::PictureBox*>(form().find(container));
       std::vector<int> expected;
-      for (const platform::forms::Control* c : form().stacking(box)) expected.push_back(c->id());
+      for (const platform::forms::Control* c : form().stacking(box)) {
+        expected.push_back(c->id());
+      }
       EXPECT_EQ(order, expected) << "container " << container;
     }
   }

@@ -51,7 +51,9 @@ std::vector<std::string> names(const nlohmann::json& dump) {
   std::vector<std::string> out;
   for (const auto& control : dump) {
     std::string name = control["name"];
-    if (!control["index"].is_null()) name += "(" + std::to_string(int(control["index"])) + ")";
+    if (!control["index"].is_null()) {
+      name += "(" + std::to_string(int(control["index"])) + ")";
+    }
     out.push_back(name);
   }
   return out;

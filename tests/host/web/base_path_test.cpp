@@ -21,8 +21,9 @@ TEST(BasePathTest, TargetsUnderTheBaseLoseIt) {
       {"/", std::nullopt},
       {"/Forms/form", std::nullopt},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(target_under_base(c.target, "/forms/"), c.under) << c.target;
+  }
   EXPECT_EQ(target_under_base("/form?p=1", "/"), "/form?p=1");
 }
 

@@ -39,9 +39,13 @@ TEST(ChangeBatcherTest, NoBatchPassesTheLimitUnlessOneChangeDoes) {
   std::vector<Batch> batches;
   int changes = 0;
   for (int id = 1; id <= 200; ++id) {
-    if (auto full = batcher.add(caption(id, 100))) batches.push_back(*full);
+    if (auto full = batcher.add(caption(id, 100))) {
+      batches.push_back(*full);
+    }
   }
-  if (auto last = batcher.flush()) batches.push_back(*last);
+  if (auto last = batcher.flush()) {
+    batches.push_back(*last);
+  }
   ASSERT_GT(batches.size(), 4u);
   int expected_id = 1;
   for (const Batch& batch : batches) {
@@ -187,13 +191,19 @@ TEST(ChangeBatcherTest, FoldingNeverGrowsABatchPastTheLimit) {
   const size_t limit = 2048;
   ChangeBatcher batcher(limit);
   std::vector<Batch> batches;
-  for (int id = 1; id <= 30; ++id) batcher.add(create(id, std::nullopt));
   for (int id = 1; id <= 30; ++id) {
-    if (auto full = batcher.add(caption(id, 100))) batches.push_back(*full);
+    batcher.add(create(id, std::nullopt));
+  }
+  for (int id = 1; id <= 30; ++id) {
+    if (auto full = batcher.add(caption(id, 100))) {
+      batches.push_back(*full);
+    }
   }
   batches.push_back(*batcher.flush());
   ASSERT_GT(batches.size(), 1u);
-  for (const Batch& batch : batches) EXPECT_LE(batch.text.size(), limit);
+  for (const Batch& batch : batches) {
+    EXPECT_LE(batch.text.size(), limit);
+  }
 }
 
 TEST(ChangeBatcherTest, MessageBoxesTravelOnTheirOwn) {

@@ -23,7 +23,9 @@ TEST(CoreDumpsTest, AreOffAndTheProcessIsNotDumpable) {
     if (getrlimit(RLIMIT_CORE, &limit) != 0 || limit.rlim_cur != 0 || limit.rlim_max != 0) {
       _exit(11);
     }
-    if (prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 0) _exit(13);
+    if (prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 0) {
+      _exit(13);
+    }
     _exit(0);
   }
   int status = 0;

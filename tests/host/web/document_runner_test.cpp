@@ -64,11 +64,15 @@ class FakeDocument : public pc::RefCounted<lumara::IDocumentObject> {
     return pc::kOk;
   }
   lumara::HResult show() override {
-    if (script_.on_show) script_.on_show(*site_);
+    if (script_.on_show) {
+      script_.on_show(*site_);
+    }
     return pc::kOk;
   }
   lumara::HResult fire_event(const lumara::UserEvent& event, std::string*) override {
-    if (++script_.running > 1) script_.overlapped = true;
+    if (++script_.running > 1) {
+      script_.overlapped = true;
+    }
     {
       std::lock_guard lock(script_.mutex);
       script_.events.push_back(event.text);
@@ -118,7 +122,9 @@ class FakePage : public PageSink {
       messages_.push_back(j);
       runner = acknowledging_;
     }
-    if (runner && j["type"] == "batch") runner->batch_acknowledged(j["batch"].get<int64_t>());
+    if (runner && j["type"] == "batch") {
+      runner->batch_acknowledged(j["batch"].get<int64_t>());
+    }
     changed_.notify_all();
   }
   void set_busy(bool busy) override {
@@ -147,7 +153,9 @@ class FakePage : public PageSink {
     std::lock_guard lock(mutex_);
     std::vector<nlohmann::json> out;
     for (const auto& m : messages_) {
-      if (m["type"] == type) out.push_back(m);
+      if (m["type"] == type) {
+        out.push_back(m);
+      }
     }
     return out;
   }
@@ -227,7 +235,9 @@ TEST_F(DocumentRunnerTest, EventsRunOneAtATimeOnTheDocumentsOwnThreadInOrder) {
   ASSERT_TRUE(script_.wait([&] { return script_.events.size() == kEvents + 1; }));
   ASSERT_TRUE(page_->wait([](auto&) { return true; }));
   EXPECT_FALSE(script_.overlapped);
-  for (int i = 0; i < kEvents; ++i) EXPECT_EQ(script_.events[i], std::to_string(i + 1));
+  for (int i = 0; i < kEvents; ++i) {
+    EXPECT_EQ(script_.events[i], std::to_string(i + 1));
+  }
   for (std::thread::id id : script_.threads) {
     EXPECT_EQ(id, script_.threads.front());
     EXPECT_NE(id, std::this_thread::get_id());
@@ -276,14 +286,18 @@ TEST_F(DocumentRunnerTest, AMessageBoxHoldsTheDocumentUntilThePageClosesIt) {
   runner->message_box_closed(boxes[0]["box"].get<int64_t>());
   ASSERT_TRUE(page_->wait([](auto& m) {
     int n = 0;
-    for (auto& x : m) n += x["type"] == "message_box";
+    for (auto& x : m) {
+      n += x["type"] == "message_box";
+    }
     return n == 2;
   }));
   EXPECT_EQ(page_->of_type("message_box")[1]["text"], "Error ");
   runner->message_box_closed(page_->of_type("message_box")[1]["box"].get<int64_t>());
   ASSERT_TRUE(page_->wait([](auto& m) {
     int n = 0;
-    for (auto& x : m) n += x["type"] == "batch";
+    for (auto& x : m) {
+      n += x["type"] == "batch";
+    }
     return n == 2;
   }));
   runner->cancel();
@@ -310,7 +324,9 @@ TEST_F(DocumentRunnerTest, AClosedPageUnwindsTheWaitingCallAndReleasesTheDocumen
 TEST_F(DocumentRunnerTest, APageThatTakesNoChangesIsClosedRatherThanBuffered) {
   script_.on_show = [](pc::Site& site) {
     // Captions of 400 controls: a batch keeps only the last caption of any one control.
-    for (int i = 0; i < 400; ++i) site.on_change(caption(i, 500));
+    for (int i = 0; i < 400; ++i) {
+      site.on_change(caption(i, 500));
+    }
   };
   RunnerLimits limits;
   limits.batch_bytes = 4096;
@@ -326,7 +342,9 @@ TEST_F(DocumentRunnerTest, APageThatTakesNoChangesIsClosedRatherThanBuffered) {
 TEST_F(DocumentRunnerTest, APageThatKeepsUpGetsEveryChange) {
   constexpr int kChanges = 400;
   script_.on_show = [](pc::Site& site) {
-    for (int i = 0; i < kChanges; ++i) site.on_change(caption(i, 500));
+    for (int i = 0; i < kChanges; ++i) {
+      site.on_change(caption(i, 500));
+    }
   };
   RunnerLimits limits;
   limits.batch_bytes = 4096;

@@ -19,7 +19,9 @@ TEST(HttpRoutesTest, EveryAddressUnderFormIsTheDocumentPage) {
       {"/", false},
       {"/main.js", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(is_document_page(c.target), c.page) << c.target;
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_document_page(c.target), c.page) << c.target;
+  }
   EXPECT_TRUE(is_page_socket("/ws"));
   EXPECT_TRUE(is_page_socket("/ws?x=1"));
   EXPECT_FALSE(is_page_socket("/ws/x"));

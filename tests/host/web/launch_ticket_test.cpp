@@ -120,7 +120,9 @@ TEST(LaunchTicketTest, KeysAndDurations) {
                {"", std::nullopt},
                {"5 m", std::nullopt},
                {"99999999999h", std::nullopt}};
-  for (const Case& c : cases) EXPECT_EQ(parse_duration(c.text), c.seconds) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_duration(c.text), c.seconds) << c.text;
+  }
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ TEST(LogSafetyTest, AnAddressIsLoggedWithoutItsLaunchString) {
       {"http://h/form\n2026-12-18T10:00:00.000 info forged?p=",
        "http://h/form\\n2026-12-18T10:00:00.000 info forged"},
   };
-  for (const Case& c : cases) EXPECT_EQ(address_for_log(c.address), c.logged) << c.address;
+  for (const Case& c : cases) {
+    EXPECT_EQ(address_for_log(c.address), c.logged) << c.address;
+  }
 }
 
 TEST(LogSafetyTest, PasswordValuesAreMasked) {
@@ -36,7 +38,9 @@ TEST(LogSafetyTest, PasswordValuesAreMasked) {
       {R"({"Password" : "x", "password":1})", R"({"Password" : "***", "password":1})"},
       {"nothing to hide", "nothing to hide"},
   };
-  for (const Case& c : cases) EXPECT_EQ(without_secrets(c.text), c.safe) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(without_secrets(c.text), c.safe) << c.text;
+  }
 }
 
 // A value from outside can neither start a line of its own nor close the quotes around it.
@@ -53,7 +57,9 @@ TEST(LogSafetyTest, ValuesStayOnTheirLineAndInsideTheirQuotes) {
       {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
       {"PWD=se\ncret;x=1", "PWD=***;x=1"},
   };
-  for (const Case& c : cases) EXPECT_EQ(log_value(c.text), c.logged) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(log_value(c.text), c.logged) << c.text;
+  }
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ using std::chrono::seconds;
 // The value of one sample line ("name{labels} value") of the text, or -1 when it is missing.
 double sample(const std::string& text, const std::string& series) {
   size_t at = text.find("\n" + series + " ");
-  if (at == std::string::npos) return -1;
+  if (at == std::string::npos) {
+    return -1;
+  }
   return std::stod(text.substr(at + series.size() + 2));
 }
 

@@ -21,7 +21,9 @@ TEST(OriginPolicyTest, AllowsOnlyTheServersOwnOriginByDefault) {
       {"", false},
       {"http://127.0.0.1:8080.evil.example", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(policy.allows(c.origin), c.allowed) << c.origin;
+  for (const Case& c : cases) {
+    EXPECT_EQ(policy.allows(c.origin), c.allowed) << c.origin;
+  }
 }
 
 TEST(OriginPolicyTest, ListedOriginsReplaceTheDefault) {
@@ -80,7 +82,9 @@ TEST(OriginPolicyTest, TheOriginATrustedProxyNamesCountsAsTheServersOwn) {
   };
   for (const Case& c : cases) {
     HttpRequest request;
-    for (const auto& [name, value] : c.headers) request.insert(name, value);
+    for (const auto& [name, value] : c.headers) {
+      request.insert(name, value);
+    }
     EXPECT_EQ(forwarded_origin(proxies, boost::asio::ip::make_address(c.peer), request),
               c.forwarded)
         << c.what;

@@ -81,7 +81,9 @@ TEST(PageMessageTest, DropsWhatIsNotAMessageOfThePage) {
       R"j({"type":"call","call":1,"method":"system","args":[]})j",
       R"j({"type":"call","call":1,"method":"item","args":"a"})j",
   };
-  for (const char* text : dropped) EXPECT_EQ(parse_page_message(text), std::nullopt) << text;
+  for (const char* text : dropped) {
+    EXPECT_EQ(parse_page_message(text), std::nullopt) << text;
+  }
 }
 
 }  // namespace

@@ -80,12 +80,13 @@ void put_text(std::string_view s, std::string& out) {
 size_t text_bound(std::string_view s) {
   size_t bound = s.size() + 2;
   for (unsigned char ch : s) {
-    if (ch < 0x20)
+    if (ch < 0x20) {
       bound += 5;
-    else if (ch == '"' || ch == '\\')
+    } else if (ch == '"' || ch == '\\') {
       bound += 1;
-    else if (ch >= 0x80)
+    } else if (ch >= 0x80) {
       bound += 2;  // a byte that is no UTF-8 becomes three
+    }
   }
   return bound;
 }
@@ -96,10 +97,11 @@ void put_value(const forms::PropertyValue& value, bool flag_as_number, std::stri
     std::string& out;
     bool flag_as_number;
     void operator()(bool v) const {
-      if (flag_as_number)
+      if (flag_as_number) {
         out += v ? '1' : '0';
-      else
+      } else {
         out += v ? "true" : "false";
+      }
     }
     void operator()(int32_t v) const { put_int(v, out); }
     void operator()(float v) const { put_number(v, out); }
@@ -107,7 +109,9 @@ void put_value(const forms::PropertyValue& value, bool flag_as_number, std::stri
     void operator()(const std::vector<std::string>& texts) const {
       out += '[';
       for (size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0) out += ',';
+        if (i > 0) {
+          out += ',';
+        }
         put_text(texts[i], out);
       }
       out += ']';
@@ -115,7 +119,9 @@ void put_value(const forms::PropertyValue& value, bool flag_as_number, std::stri
     void operator()(const std::vector<forms::GridColumn>& columns) const {
       out += '[';
       for (size_t i = 0; i < columns.size(); ++i) {
-        if (i > 0) out += ',';
+        if (i > 0) {
+          out += ',';
+        }
         out += '[';
         put_text(columns[i].caption, out);
         out += ',';
@@ -149,7 +155,9 @@ void put_create_values(const Change& c, std::string& out) {
   for (size_t i = 0; i < order.size(); ++i) {
     const forms::PropertyValue* v = c.props.find(order[i].property);
     values[i] = v != nullptr ? v : &order[i].value;
-    if (*values[i] != order[i].value) last = i + 1;
+    if (*values[i] != order[i].value) {
+      last = i + 1;
+    }
   }
   for (size_t i = 0; i < last; ++i) {
     out += ',';
@@ -189,7 +197,9 @@ void write_change_record(const Change& c, std::string& out) {
         put_field(c.container.value_or(0), out);
         out += ",[";
         for (size_t i = 0; i < c.order.size(); ++i) {
-          if (i > 0) out += ',';
+          if (i > 0) {
+            out += ',';
+          }
           put_int(c.order[i], out);
         }
         out += ']';
@@ -222,12 +232,16 @@ size_t property_value_bound(const forms::PropertyValue& value) {
     size_t operator()(const std::string& v) const { return text_bound(v); }
     size_t operator()(const std::vector<std::string>& texts) const {
       size_t bound = 2;
-      for (const std::string& t : texts) bound += text_bound(t) + 1;
+      for (const std::string& t : texts) {
+        bound += text_bound(t) + 1;
+      }
       return bound;
     }
     size_t operator()(const std::vector<forms::GridColumn>& columns) const {
       size_t bound = 2;
-      for (const forms::GridColumn& c : columns) bound += text_bound(c.caption) + 24 + 11 + 5;
+      for (const forms::GridColumn& c : columns) {
+        bound += text_bound(c.caption) + 24 + 11 + 5;
+      }
       return bound;
     }
   };
@@ -239,8 +253,9 @@ size_t change_record_bound(const Change& c) {
   switch (c.kind) {
     case Change::Kind::Create: {
       size_t bound = 3 + 5 * kNumber + text_bound(c.name);
-      for (const forms::PropertySetting& s : c.props.settings())
+      for (const forms::PropertySetting& s : c.props.settings()) {
         bound += 1 + property_value_bound(s.value);
+      }
       return bound;
     }
     case Change::Kind::Set:

@@ -20,8 +20,12 @@ std::string welcome_message(std::string_view document_id, float twips_per_pixel_
                {"doc", document_id},
                {"twips_per_pixel_x", twips_per_pixel_x},
                {"twips_per_pixel_y", twips_per_pixel_y}};
-  if (kind == WelcomeKind::Reopened) message["reopened"] = true;
-  if (kind == WelcomeKind::Resumed) message["resumed"] = true;
+  if (kind == WelcomeKind::Reopened) {
+    message["reopened"] = true;
+  }
+  if (kind == WelcomeKind::Resumed) {
+    message["resumed"] = true;
+  }
   return text_of(message);
 }
 
@@ -43,7 +47,9 @@ std::string message_box_message(int64_t box, std::string_view text, std::string_
 
 std::string refused_message(std::string_view reason, bool reload) {
   json message{{"type", "refused"}, {"reason", reason}};
-  if (reload) message["reload"] = true;
+  if (reload) {
+    message["reload"] = true;
+  }
   return text_of(message);
 }
 
