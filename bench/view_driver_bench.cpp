@@ -60,7 +60,9 @@ std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path);
   std::ostringstream text;
   text << in.rdbuf();
-  if (!in) throw std::runtime_error("cannot read " + path.string());
+  if (!in) {
+    throw std::runtime_error("cannot read " + path.string());
+  }
   return text.str();
 }
 
@@ -70,7 +72,9 @@ std::vector<std::string> schema_statements() {
       read_file(std::filesystem::path(LUMARA_SOURCE_DIR) / "schema" / "sqlite.sql"));
   std::string line, text;
   while (std::getline(lines, line)) {
-    if (line.rfind("--", 0) != 0) text += line + "\n";
+    if (line.rfind("--", 0) != 0) {
+      text += line + "\n";
+    }
   }
   std::vector<std::string> out;
   size_t start = 0;
@@ -117,7 +121,9 @@ std::vector<std::string> repository_statements() {
 }
 
 void check(SQLRETURN rc, const char* what) {
-  if (!SQL_SUCCEEDED(rc)) throw std::runtime_error(std::string("ODBC failed: ") + what);
+  if (!SQL_SUCCEEDED(rc)) {
+    throw std::runtime_error(std::string("ODBC failed: ") + what);
+  }
 }
 
 // Builds the repository straight through ODBC, apart from the data layer being measured.
@@ -145,7 +151,9 @@ void create_repository(const std::string& odbc) {
 
 struct BenchRepository {
   BenchRepository() {
-    if (getenv("ODBCSYSINI") == nullptr) setenv("ODBCSYSINI", LUMARA_ODBC_DIR, 1);
+    if (getenv("ODBCSYSINI") == nullptr) {
+      setenv("ODBCSYSINI", LUMARA_ODBC_DIR, 1);
+    }
     folder = std::filesystem::temp_directory_path() / ("lumara-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::string file = (folder / "bench.db").string();
@@ -206,7 +214,9 @@ void BM_BareFetch(benchmark::State& state) {
         "table_window_db where id = " +
             std::to_string(kWindowId),
         connection);
-    for (int i = 0; i < window.field_count(); ++i) benchmark::DoNotOptimize(&window.field(i));
+    for (int i = 0; i < window.field_count(); ++i) {
+      benchmark::DoNotOptimize(&window.field(i));
+    }
     window.close();
     controls.open(
         "select top_c, bottom_c, left_c, right_c, title, intval4, name, vlink_name, type, objid "
@@ -215,8 +225,12 @@ void BM_BareFetch(benchmark::State& state) {
         connection);
     rows = 1;
     for (; !controls.eof(); controls.move_next(), ++rows) {
-      for (int i = 0; i < 10; ++i) benchmark::DoNotOptimize(&controls.field(i));
-      if (platform::runtime::to_text(controls.field(8)) != "13") continue;
+      for (int i = 0; i < 10; ++i) {
+        benchmark::DoNotOptimize(&controls.field(i));
+      }
+      if (platform::runtime::to_text(controls.field(8)) != "13") {
+        continue;
+      }
       items.open("select value2, intval3 from table_value_item where value2control_db = " +
                      platform::runtime::to_text(controls.field(9)),
                  connection);
@@ -238,14 +252,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (!run.error_occurred) {
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatio(std::ostream& out) const {
     auto driver = times_.find("BM_ViewDriver/min_time:2.000");
     auto floor = times_.find("BM_BareFetch/min_time:2.000");
-    if (driver == times_.end() || floor == times_.end() || floor->second <= 0) return;
+    if (driver == times_.end() || floor == times_.end() || floor->second <= 0) {
+      return;
+    }
     out << "view driver / bare fetch = " << driver->second / floor->second << '\n';
   }
 

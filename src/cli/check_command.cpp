@@ -59,11 +59,15 @@ int run_check(const CheckOptions& options, const Context& context) {
                                                      : check_table(results, run.source.name);
     if (options.out.empty()) {
       std::cout << report;
-      if (options.format == "json") std::cout << '\n';
+      if (options.format == "json") {
+        std::cout << '\n';
+      }
     } else {
       std::ofstream file(options.out, std::ios::binary | std::ios::trunc);
       file << report;
-      if (!file) throw std::runtime_error("cannot write " + options.out);
+      if (!file) {
+        throw std::runtime_error("cannot write " + options.out);
+      }
     }
     bool any_failed =
         std::any_of(results.begin(), results.end(), [](const auto& r) { return r.failed(); });

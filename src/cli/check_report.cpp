@@ -30,15 +30,25 @@ std::string number_or_dash(const std::optional<int32_t>& n) {
 // What went wrong, one text per problem, for the table and JUnit.
 std::vector<std::string> problems(const CheckedWindow& w) {
   std::vector<std::string> out;
-  if (!w.window.problem.empty()) out.push_back("not drawn: " + w.window.problem);
-  if (!w.check.failure.empty()) out.push_back("no document: " + w.check.failure);
-  for (const std::string& box : w.check.message_boxes) out.push_back("message box: " + box);
-  for (const std::string& error : w.check.unhandled) out.push_back("unhandled error: " + error);
+  if (!w.window.problem.empty()) {
+    out.push_back("not drawn: " + w.window.problem);
+  }
+  if (!w.check.failure.empty()) {
+    out.push_back("no document: " + w.check.failure);
+  }
+  for (const std::string& box : w.check.message_boxes) {
+    out.push_back("message box: " + box);
+  }
+  for (const std::string& error : w.check.unhandled) {
+    out.push_back("unhandled error: " + error);
+  }
   return out;
 }
 
 std::string status_of(const CheckedWindow& w) {
-  if (w.failed()) return "FAIL";
+  if (w.failed()) {
+    return "FAIL";
+  }
   return w.check.drawn_in_full() ? "ok" : "partial";
 }
 
@@ -70,9 +80,13 @@ std::string printable_text(std::string_view text) {
 }
 
 std::string shortened(std::string_view text, size_t bytes) {
-  if (text.size() <= bytes) return std::string(text);
+  if (text.size() <= bytes) {
+    return std::string(text);
+  }
   size_t cut = bytes > 3 ? bytes - 3 : 0;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
   return std::string(text.substr(0, cut)) + "...";
 }
 
@@ -130,7 +144,9 @@ std::string check_json(const std::vector<CheckedWindow>& windows, const std::str
 
 std::string check_junit(const std::vector<CheckedWindow>& windows, const std::string& source) {
   std::chrono::microseconds total{0};
-  for (const CheckedWindow& w : windows) total += w.check.time;
+  for (const CheckedWindow& w : windows) {
+    total += w.check.time;
+  }
   std::string suite = markup_text("lumara check " + source);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += fmt::format("<testsuites name=\"{}\" tests=\"{}\" failures=\"{}\">\n", suite,
@@ -145,7 +161,9 @@ std::string check_junit(const std::vector<CheckedWindow>& windows, const std::st
     std::vector<std::string> found = problems(w);
     if (!found.empty()) {
       std::string text;
-      for (const std::string& problem : found) text += problem + "\n";
+      for (const std::string& problem : found) {
+        text += problem + "\n";
+      }
       out += fmt::format("\n      <failure message=\"{}\">{}</failure>\n    ",
                          markup_text(found[0]), markup_text(text));
     }

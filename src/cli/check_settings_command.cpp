@@ -56,7 +56,9 @@ int check_settings(const CheckOptions& options) {
     return kExitOk;
   }
   size_t name_width = 10;
-  for (const auto& r : results) name_width = std::max(name_width, cell(r.repository.name).size());
+  for (const auto& r : results) {
+    name_width = std::max(name_width, cell(r.repository.name).size());
+  }
   std::ostringstream table;
   table << std::left << std::setw(static_cast<int>(name_width + 2)) << "REPOSITORY" << std::setw(13)
         << "KIND" << std::setw(8) << "ANSWER" << std::setw(10) << "TIME"

@@ -4,7 +4,9 @@ namespace lumara::cli {
 
 lumara::host::ComponentLibrary load_component(const Context& context) {
   std::string path = resolve_component_path(context);
-  if (path.empty()) return lumara::host::ComponentLibrary::registered();
+  if (path.empty()) {
+    return lumara::host::ComponentLibrary::registered();
+  }
   return lumara::host::ComponentLibrary(path);
 }
 

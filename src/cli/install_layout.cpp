@@ -22,12 +22,16 @@ InstallLayout install_layout(const fs::path& binary_dir) {
 fs::path running_binary_dir(const char* argv0) {
   std::error_code error;
   fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) self = fs::absolute(argv0);
+  if (error) {
+    self = fs::absolute(argv0);
+  }
   return self.parent_path();
 }
 
 fs::path web_client_root(const platform::settings::Settings& settings) {
-  if (!settings.web.root.empty()) return settings.web.root;
+  if (!settings.web.root.empty()) {
+    return settings.web.root;
+  }
   return install_layout(running_binary_dir("lumara")).web();
 }
 

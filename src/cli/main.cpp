@@ -15,13 +15,13 @@ namespace {
 
 // The installation's own ODBC driver registration (driver logs off), unless the caller chose one.
 void point_odbc_at_own_registration(const std::filesystem::path& odbc_dir) {
-  if (std::getenv("ODBCSYSINI") != nullptr) return;
+  if (std::getenv("ODBCSYSINI") != nullptr) {
+    return;
+  }
   setenv("ODBCSYSINI", odbc_dir.c_str(), 1);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_cli(int argc, char** argv) {
   using namespace lumara::cli;
   Context context;
   context.binary_dir = running_binary_dir(argv[0]);
@@ -59,11 +59,26 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (show_version) return print_version(context);
+  if (show_version) {
+    return print_version(context);
+  }
   if (app.get_subcommands().empty()) {
     std::cerr << "lumara: a subcommand is required (render, check, serve, check-settings, ticket, "
                  "register, unregister, repo)\n";
     return kExitUsage;
   }
   return context.exit_code;
+}
+
+}  // namespace
+
+// What a command's own handling lets through (a log file that cannot be opened, say) ends the
+// run with a message, not with std::terminate.
+int main(int argc, char** argv) {
+  try {
+    return run_cli(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "lumara: " << error.what() << '\n';
+  }
+  return 1;
 }

@@ -33,7 +33,9 @@ struct DrawnWindow {
 void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << bytes;
-  if (!file) throw std::runtime_error("cannot write " + path.string());
+  if (!file) {
+    throw std::runtime_error("cannot write " + path.string());
+  }
 }
 
 // One file name per window: its launch number, with the row added when two rows share it.
@@ -45,7 +47,9 @@ std::vector<DrawnWindow> name_files(const std::vector<hc::StoredWindow>& windows
     DrawnWindow drawn{window, "", {}, window.problem};
     if (window.problem.empty()) {
       std::string name = std::to_string(*window.launch_number());
-      if (!taken.insert(name).second) name += "-row" + std::to_string(window.row);
+      if (!taken.insert(name).second) {
+        name += "-row" + std::to_string(window.row);
+      }
       taken.insert(name);
       drawn.file = name.append(".").append(extension);
     }
@@ -76,7 +80,9 @@ std::string index_html(const std::vector<DrawnWindow>& windows, const std::strin
                     : fmt::format("<a href=\"{}\">{}</a>", file, alt);
     }
     std::string notes;
-    if (!w.failure.empty()) notes = "not drawn: " + w.failure;
+    if (!w.failure.empty()) {
+      notes = "not drawn: " + w.failure;
+    }
     for (const std::string& box : w.message_boxes) {
       notes += (notes.empty() ? "" : "; ") + std::string("message box: ") + box;
     }
@@ -91,7 +97,9 @@ std::string index_html(const std::vector<DrawnWindow>& windows, const std::strin
 std::vector<std::string> boxes_of(const nlohmann::json& dump) {
   std::vector<std::string> out;
   for (const auto& box : dump.value("message_boxes", nlohmann::json::array())) {
-    if (box.is_string()) out.push_back(box.get<std::string>());
+    if (box.is_string()) {
+      out.push_back(box.get<std::string>());
+    }
   }
   return out;
 }
@@ -101,8 +109,12 @@ std::vector<std::string> boxes_of(const nlohmann::json& dump) {
 int run_render_all(const RenderAllOptions& options, const Context& context) {
   RepositoryRun run;
   try {
-    if (options.run.source.empty()) throw RunUsageError("--all needs --source NAME");
-    if (options.out.empty()) throw RunUsageError("--all needs --out DIR");
+    if (options.run.source.empty()) {
+      throw RunUsageError("--all needs --source NAME");
+    }
+    if (options.out.empty()) {
+      throw RunUsageError("--all needs --out DIR");
+    }
     if (options.format != "png" && options.format != "html") {
       throw RunUsageError("--all draws --format png or html");
     }
@@ -122,7 +134,9 @@ int run_render_all(const RenderAllOptions& options, const Context& context) {
     lumara::host::ComponentLibrary library = load_component(context);
     fs::path root = web_client_root(run.settings);
     std::unique_ptr<hc::WindowPictures> pictures;
-    if (images) pictures = std::make_unique<hc::WindowPictures>(library, run.settings, root);
+    if (images) {
+      pictures = std::make_unique<hc::WindowPictures>(library, run.settings, root);
+    }
 
     TerminalProgress progress(drawn.size());
     run_in_parallel(drawn.size(), options.run.jobs, [&](size_t i) {
@@ -151,7 +165,9 @@ int run_render_all(const RenderAllOptions& options, const Context& context) {
     write_file(out / "index.html", index_html(drawn, run.source.name, images));
     size_t failed = 0;
     for (const DrawnWindow& w : drawn) {
-      if (w.failure.empty()) continue;
+      if (w.failure.empty()) {
+        continue;
+      }
       ++failed;
       std::cerr << "lumara render: " << printable_text(w.window.label())
                 << " not drawn: " << printable_text(w.failure) << '\n';

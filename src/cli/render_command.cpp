@@ -44,7 +44,9 @@ struct UsageError : std::invalid_argument {
 std::pair<float, float> parse_client_size(const std::string& text) {
   size_t x = text.find_first_of("xX");
   try {
-    if (x == std::string::npos) throw std::invalid_argument(text);
+    if (x == std::string::npos) {
+      throw std::invalid_argument(text);
+    }
     size_t used_w = 0, used_h = 0;
     std::string width_text = text.substr(0, x), height_text = text.substr(x + 1);
     float width = std::stof(width_text, &used_w);
@@ -84,14 +86,20 @@ void write_text(const std::string& out, const std::string& text) {
   }
   std::ofstream file(out, std::ios::binary | std::ios::trunc);
   file << text << '\n';
-  if (!file) throw std::runtime_error("cannot write " + out);
+  if (!file) {
+    throw std::runtime_error("cannot write " + out);
+  }
 }
 
 // 4 when a run-time error escaped a handler, 3 when a message box was shown, else 0 (2, for a
 // scripted event that its control refuses, is decided while the events run).
 int exit_status(const ::host::headless::HeadlessHost& host) {
-  if (!host.unhandled().empty()) return kExitUnhandledError;
-  if (!host.site().message_boxes().empty()) return kExitMessageBox;
+  if (!host.unhandled().empty()) {
+    return kExitUnhandledError;
+  }
+  if (!host.site().message_boxes().empty()) {
+    return kExitMessageBox;
+  }
   return kExitOk;
 }
 

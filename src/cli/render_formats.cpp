@@ -22,7 +22,9 @@ class TemporaryFile {
     std::string pattern =
         (fs::temp_directory_path() / ("lumara-snapshot-XXXXXX" + suffix)).string();
     int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
-    if (fd < 0) throw std::runtime_error("cannot make a temporary file");
+    if (fd < 0) {
+      throw std::runtime_error("cannot make a temporary file");
+    }
     ::close(fd);
     path_ = pattern;
   }
@@ -48,7 +50,9 @@ void render_png(const nlohmann::json& dump, const std::string& out,
   {
     std::ofstream file(html.path(), std::ios::binary);
     file << render_html(dump, settings);
-    if (!file) throw std::runtime_error("cannot write " + html.path().string());
+    if (!file) {
+      throw std::runtime_error("cannot write " + html.path().string());
+    }
   }
   host::web::PixelSize size = host::web::snapshot_client_size(dump);
   host::web::take_screenshot({settings.web.chromium_path, html.path(), out, size.width, size.height,

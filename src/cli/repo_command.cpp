@@ -24,7 +24,9 @@ namespace {
 
 std::string read_whole_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
+  if (!in) {
+    throw std::runtime_error("cannot read " + path.string());
+  }
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -33,7 +35,9 @@ std::string read_whole_file(const std::filesystem::path& path) {
 // Runs `sqlite3 -bail DATABASE` with the script on its standard input; no shell is involved.
 void run_sqlite3_script(const std::filesystem::path& database, const std::string& script) {
   int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) throw std::runtime_error("cannot create a pipe for sqlite3");
+  if (pipe(pipe_ends) != 0) {
+    throw std::runtime_error("cannot create a pipe for sqlite3");
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], STDIN_FILENO);
@@ -54,7 +58,9 @@ void run_sqlite3_script(const std::filesystem::path& database, const std::string
   size_t left = script.size();
   while (left > 0) {
     ssize_t written = write(pipe_ends[1], data, left);
-    if (written <= 0) break;
+    if (written <= 0) {
+      break;
+    }
     data += written;
     left -= static_cast<size_t>(written);
   }

@@ -68,10 +68,14 @@ void run_in_parallel(size_t count, int jobs, const std::function<void(size_t)>& 
   size_t threads = std::clamp<size_t>(wanted, 1, std::max<size_t>(count, 1));
   std::atomic<size_t> next{0};
   auto worker = [&] {
-    for (size_t i = next++; i < count; i = next++) work(i);
+    for (size_t i = next++; i < count; i = next++) {
+      work(i);
+    }
   };
   std::vector<std::jthread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+  for (size_t t = 1; t < threads; ++t) {
+    pool.emplace_back(worker);
+  }
   worker();
 }
 

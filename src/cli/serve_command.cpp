@@ -28,7 +28,9 @@ struct ServeOptions {
 // The settings file load_cli_settings reads, or empty.
 std::string settings_file(const std::string& option) {
   std::error_code error;
-  if (option.empty() && fs::exists("lumara.toml", error)) return "lumara.toml";
+  if (option.empty() && fs::exists("lumara.toml", error)) {
+    return "lumara.toml";
+  }
   return option;
 }
 

@@ -25,13 +25,17 @@ bool progress_wanted() {
 TerminalProgress::TerminalProgress(size_t total) : total_(total), shown_(progress_wanted()) {}
 
 TerminalProgress::~TerminalProgress() {
-  if (!shown_) return;
+  if (!shown_) {
+    return;
+  }
   std::fputs("\r\x1b[2K", stderr);
   std::fflush(stderr);
 }
 
 void TerminalProgress::begin(const std::string& name) {
-  if (!shown_) return;
+  if (!shown_) {
+    return;
+  }
   std::lock_guard lock(mutex_);
   current_ = shortened(printable_text(name), kNameWidth);
   draw();
@@ -40,8 +44,12 @@ void TerminalProgress::begin(const std::string& name) {
 void TerminalProgress::advance(bool failed) {
   std::lock_guard lock(mutex_);
   ++done_;
-  if (failed) ++failed_;
-  if (shown_) draw();
+  if (failed) {
+    ++failed_;
+  }
+  if (shown_) {
+    draw();
+  }
 }
 
 void TerminalProgress::draw() {

@@ -32,7 +32,9 @@ class CheckCommandTest : public RenderFixture {
 
   static const nlohmann::json& window_of(const nlohmann::json& report, int id) {
     for (const nlohmann::json& w : report.at("windows")) {
-      if (w.at("id") == id) return w;
+      if (w.at("id") == id) {
+        return w;
+      }
     }
     static const nlohmann::json none;
     ADD_FAILURE() << "window " << id << " is not in the report";

@@ -1,6 +1,8 @@
 // `lumara check-settings`: the file is read like every command reads it, then each listed
 // repository is tried and the answers are printed as a table.
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "render_fixture.h"
@@ -14,14 +16,18 @@ class CheckSettingsTest : public RenderFixture {
   CheckSettingsTest() { repo.add_window(1, 1001, 0, 100, 0, 200, "Small"); }
 
   CliResult check(std::map<std::string, std::optional<std::string>> env = {}) {
-    return run_lumara(CliRun{
-        {"check-settings", "--settings", settings_file.string(), "--timeout", "2"}, env, {}});
+    return run_lumara(
+        CliRun{{"check-settings", "--settings", settings_file.string(), "--timeout", "2"},
+               std::move(env),
+               {}});
   }
 
   // The table's line for one repository.
   static std::string row_of(const std::string& out, const std::string& name) {
     size_t start = out.find("\n" + name + " ");
-    if (start == std::string::npos) return {};
+    if (start == std::string::npos) {
+      return {};
+    }
     return out.substr(start + 1, out.find('\n', start + 1) - start - 1);
   }
 };

@@ -28,14 +28,18 @@ class DemoRepositoryTest : public ::testing::Test {
   static CliResult render(const std::string& launch, std::vector<std::string> events = {}) {
     std::vector<std::string> args{"render", "--settings", (dir_->path() / "demo.toml").string(),
                                   "--launch", launch};
-    for (std::string& event : events) args.insert(args.end(), {"--event", std::move(event)});
+    for (std::string& event : events) {
+      args.insert(args.end(), {"--event", std::move(event)});
+    }
     return run_lumara(args);
   }
 
   static std::vector<std::string> page_captions(const nlohmann::json& dump) {
     std::vector<std::string> out;
     for (const nlohmann::json& c : dump.at("controls")) {
-      if (c.at("name") == "Label2" && c.at("index") != 0) out.push_back(c["props"]["Caption"]);
+      if (c.at("name") == "Label2" && c.at("index") != 0) {
+        out.push_back(c["props"]["Caption"]);
+      }
     }
     return out;
   }
@@ -117,7 +121,9 @@ TEST_F(DemoRepositoryTest, EveryControlKindAppearsInTheDemoWindows) {
     nlohmann::json dump = r.json();
     for (const nlohmann::json& c : dump.at("controls")) {
       bool loaded = !c.at("index").is_null() && c.at("index") != 0;
-      if (loaded && c.at("props").value("Visible", false)) classes.insert(c["class"]);
+      if (loaded && c.at("props").value("Visible", false)) {
+        classes.insert(c["class"]);
+      }
     }
   };
   for (int tab = 0; tab < 5; ++tab) {

@@ -50,7 +50,9 @@ const nlohmann::json& control_of(const nlohmann::json& dump, const std::string& 
   static const nlohmann::json missing = nlohmann::json::object();
   std::vector<std::string> names = display_names(dump);
   for (size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == display_name) return dump.at("controls").at(i);
+    if (names[i] == display_name) {
+      return dump.at("controls").at(i);
+    }
   }
   ADD_FAILURE() << display_name << " is not in the dump";
   return missing;
@@ -58,7 +60,9 @@ const nlohmann::json& control_of(const nlohmann::json& dump, const std::string& 
 
 size_t line_count(const std::string& text) {
   size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-  if (!text.empty() && text.back() != '\n') ++lines;
+  if (!text.empty() && text.back() != '\n') {
+    ++lines;
+  }
   return lines;
 }
 

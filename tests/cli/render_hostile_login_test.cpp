@@ -35,7 +35,9 @@ TEST_F(RenderHostileLoginTest, ATraceFileInTheUserNameIsNeitherCreatedNorGrown) 
   std::filesystem::path victim = dir.path() / "victim.txt";
   for (bool exists : {false, true}) {
     SCOPED_TRACE(exists ? "victim.txt exists" : "no victim.txt");
-    if (exists) std::ofstream(victim) << "seed\n";
+    if (exists) {
+      std::ofstream(victim) << "seed\n";
+    }
     CliResult r = render_in_folder({"--launch", "10|1|x;TraceFile=victim.txt;y|pw|oracle|repo|"});
     EXPECT_EQ(r.json().at("message_boxes"),
               nlohmann::json::array({"Error The user name may not contain \";\", \"{\", \"}\" "

@@ -22,7 +22,9 @@ class RunningServer {
  public:
   explicit RunningServer(const std::filesystem::path& settings) {
     int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    if (pipe(out) != 0) {
+      throw std::runtime_error("pipe failed");
+    }
     pid_ = fork();
     if (pid_ == 0) {
       // Started with core dumps allowed, as a shell with "ulimit -c unlimited" would.
@@ -45,7 +47,9 @@ class RunningServer {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
-    if (out_ >= 0) close(out_);
+    if (out_ >= 0) {
+      close(out_);
+    }
   }
   RunningServer(const RunningServer&) = delete;
   RunningServer& operator=(const RunningServer&) = delete;
@@ -58,10 +62,14 @@ class RunningServer {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       pollfd p{out_, POLLIN, 0};
-      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+        return false;
+      }
       char buffer[256];
       ssize_t n = read(out_, buffer, sizeof buffer);
-      if (n <= 0) return false;
+      if (n <= 0) {
+        return false;
+      }
       seen.append(buffer, static_cast<size_t>(n));
     }
     return true;
@@ -82,7 +90,9 @@ TEST(ServeCoreDumpTest, TheServerRunsWithACoreSizeLimitOfZero) {
   std::string line;
   std::string core;
   while (std::getline(limits, line)) {
-    if (line.rfind("Max core file size", 0) == 0) core = line;
+    if (line.rfind("Max core file size", 0) == 0) {
+      core = line;
+    }
   }
   std::istringstream fields(core.substr(std::string("Max core file size").size()));
   std::string soft, hard;

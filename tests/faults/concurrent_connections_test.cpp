@@ -33,12 +33,15 @@ TEST_P(ConcurrentSqliteConnectionsTest, ThreadsOpeningAndClosingConnectionsAllRe
   platform::data::DataEnvironment env;
   repo.route(env.routing);
   env.routing.allow_unlisted = false;
-  if (GetParam()) env.pool = platform::data::make_connection_pool({});
+  if (GetParam()) {
+    env.pool = platform::data::make_connection_pool({});
+  }
   constexpr int kThreads = 32;
   constexpr int kRounds = 200;
   std::atomic<int> read{0};
   std::atomic<int> failed{0};
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&] {
       for (int round = 0; round < kRounds; ++round) {
@@ -49,7 +52,9 @@ TEST_P(ConcurrentSqliteConnectionsTest, ThreadsOpeningAndClosingConnectionsAllRe
           connection.open();
           platform::data::Recordset rows;
           rows.open("select objid from table_window_db where id = 1", connection);
-          if (!rows.eof()) ++read;
+          if (!rows.eof()) {
+            ++read;
+          }
           rows.close();
         } catch (const platform::runtime::RuntimeError&) {
           ++failed;
@@ -57,7 +62,9 @@ TEST_P(ConcurrentSqliteConnectionsTest, ThreadsOpeningAndClosingConnectionsAllRe
       }
     });
   }
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
   EXPECT_EQ(failed.load(), 0);
   EXPECT_EQ(read.load(), kThreads * kRounds);
 }
@@ -81,7 +88,9 @@ bool wait_for_established_connection(uint16_t port) {
       std::istringstream fields(line);
       std::string slot, local_address, remote_address, state;
       fields >> slot >> local_address >> remote_address >> state;
-      if ((local_address + " ").find(local) != std::string::npos && state == "01") return true;
+      if ((local_address + " ").find(local) != std::string::npos && state == "01") {
+        return true;
+      }
     }
     std::this_thread::yield();
   }

@@ -46,7 +46,9 @@ TEST(ControlCountTest, FortyThousandLabelsOverflowTheCounterOnceWithBoundedMemor
   EXPECT_THAT(dump.at("message_boxes"), ElementsAre("Error Overflow"));
   int labels = 0, highest = 0;
   for (const nlohmann::json& control : dump.at("controls")) {
-    if (control.at("name") != "Label1" || control.at("index") == 0) continue;
+    if (control.at("name") != "Label1" || control.at("index") == 0) {
+      continue;
+    }
     ++labels;
     highest = std::max(highest, control.at("index").get<int>());
   }
@@ -69,8 +71,9 @@ size_t change_bytes_for(int labels) {
   document.view_form(ViewFormCall(1));
   EXPECT_TRUE(site.message_boxes().empty());
   std::string records;
-  for (const platform::forms::Change& change : site.changes())
+  for (const platform::forms::Change& change : site.changes()) {
     host::web::write_change_record(change, records);
+  }
   return records.size();
 }
 

@@ -51,7 +51,9 @@ uint16_t closed_port() {
 // Every text the host would show or send: boxes and the whole change stream.
 std::string everything_shown(const FakeSite& site) {
   std::string shown;
-  for (const RecordedMessageBox& box : site.message_boxes()) shown += box.text + "\n";
+  for (const RecordedMessageBox& box : site.message_boxes()) {
+    shown += box.text + "\n";
+  }
   for (const platform::forms::Change& change : site.changes()) {
     host::web::write_change_record(change, shown);
     shown += "\n";
@@ -73,7 +75,9 @@ class UnreachableServerTest : public ::testing::TestWithParam<Unreachable> {};
 TEST_P(UnreachableServerTest, ShowsOneErrorBoxWithTheDriversTextAndNoPassword) {
   std::optional<SilentListener> silent;
   uint16_t port = closed_port();
-  if (GetParam().silent) port = silent.emplace().port();
+  if (GetParam().silent) {
+    port = silent.emplace().port();
+  }
   RemoteRepository repo(postgres_at(port));
   FakeSite site;
   site.route(repo);

@@ -36,8 +36,9 @@ size_t file_digest(const fs::path& path) {
 
 std::set<std::string> names_in(const fs::path& dir) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
+  for (const auto& entry : fs::directory_iterator(dir)) {
     names.insert(entry.path().filename().string());
+  }
   return names;
 }
 
@@ -52,7 +53,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 class ScopedVariable {
  public:
   ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+    if (const char* old = std::getenv(name)) {
+      old_ = old;
+    }
     setenv(name, value.c_str(), 1);
   }
   ~ScopedVariable() {
@@ -138,11 +141,21 @@ class Canaries {
 
   // What is wrong now, or "" when every canary is untouched.
   std::string disturbed() const {
-    if (fs::exists(mark())) return "the canary library was loaded";
-    if (file_text(trace()) != "seed\n") return "the trace file grew";
-    if (fs::exists(created_db())) return "a database file was created";
-    if (fs::exists(saved_dsn())) return "a file DSN was saved";
-    if (trap_connections() != trap_baseline_) return "a connection went to the trap port";
+    if (fs::exists(mark())) {
+      return "the canary library was loaded";
+    }
+    if (file_text(trace()) != "seed\n") {
+      return "the trace file grew";
+    }
+    if (fs::exists(created_db())) {
+      return "a database file was created";
+    }
+    if (fs::exists(saved_dsn())) {
+      return "a file DSN was saved";
+    }
+    if (trap_connections() != trap_baseline_) {
+      return "a connection went to the trap port";
+    }
     return "";
   }
 
@@ -260,7 +273,9 @@ class HostileLoginTest : public ::testing::TestWithParam<Family> {
         break;
       case Field::kServer:
         // A FreeTDS server is reached as an unlisted SQL Server name, the others as a DSN.
-        if (GetParam() == Family::kFreeTds) call.with_db_type("sql");
+        if (GetParam() == Family::kFreeTds) {
+          call.with_db_type("sql");
+        }
         call.with_db_server(value);
         break;
       case Field::kDatabase:

@@ -43,9 +43,10 @@ struct ColumnCase {
 std::vector<ColumnCase> column_cases() {
   std::vector<ColumnCase> cases;
   auto add = [&](bool in_window, const char* column, const auto& values) {
-    for (const BadValue& bad : values)
+    for (const BadValue& bad : values) {
       cases.push_back({std::string(in_window ? "Window_" : "Control_") + column + "_" + bad.name,
                        in_window, column, bad});
+    }
   };
   for (const char* column : {"top_c", "bottom_c", "left_c", "right_c"}) {
     add(true, column, kBadSmallInts);

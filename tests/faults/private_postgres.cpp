@@ -40,7 +40,9 @@ std::string free_loopback_port() {
   socklen_t length = sizeof address;
   if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    if (s >= 0) close(s);
+    if (s >= 0) {
+      close(s);
+    }
     throw std::runtime_error("cannot find a free loopback port");
   }
   close(s);
@@ -52,33 +54,40 @@ void run_or_throw(const std::vector<std::string>& argv, const char* what) {
   run.argv = argv;
   run.limit = std::chrono::seconds(60);
   ChildResult result = run_child(run);
-  if (result.exit_code != 0)
+  if (result.exit_code != 0) {
     throw std::runtime_error(std::string("private PostgreSQL: ") + what + " failed: " + result.err +
                              result.out);
+  }
 }
 
 }  // namespace
 
 PrivatePostgres::PrivatePostgres() : password_(random_hex(18)) {
-  if (!std::filesystem::exists(kBin + "initdb"))
+  if (!std::filesystem::exists(kBin + "initdb")) {
     throw std::runtime_error("PostgreSQL 15 is not installed (" + kBin + "initdb missing)");
-  if (getpwnam(kServerUser.c_str()) == nullptr)
+  }
+  if (getpwnam(kServerUser.c_str()) == nullptr) {
     run_or_throw(
         {"useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", kServerUser},
         "creating the server's system user");
+  }
   std::string pattern = (std::filesystem::temp_directory_path() / "lumara-faults-pg.XXXXXX");
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a directory");
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot make a directory");
+  }
   directory_ = pattern;
   try {
     const passwd* server_user = getpwnam(kServerUser.c_str());
-    if (chown(directory_.c_str(), server_user->pw_uid, server_user->pw_gid) != 0)
+    if (chown(directory_.c_str(), server_user->pw_uid, server_user->pw_gid) != 0) {
       throw std::runtime_error("cannot hand the directory to " + kServerUser);
+    }
     const std::string pwfile = directory_ + "/pwfile";
     { std::ofstream(pwfile) << password_ << '\n'; }
     std::filesystem::permissions(
         pwfile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    if (chown(pwfile.c_str(), server_user->pw_uid, server_user->pw_gid) != 0)
+    if (chown(pwfile.c_str(), server_user->pw_uid, server_user->pw_gid) != 0) {
       throw std::runtime_error("cannot hand the password file to " + kServerUser);
+    }
     run_as_server_user(
         {kBin + "initdb", "-D", directory_ + "/data", "-U", user_, "-E", "UTF8", "--locale=C.UTF-8",
          "--auth-host=scram-sha-256", "--auth-local=trust", "--pwfile=" + pwfile},
@@ -91,7 +100,9 @@ PrivatePostgres::PrivatePostgres() : password_(random_hex(18)) {
         start();
         break;
       } catch (const std::runtime_error&) {
-        if (attempt == 4) throw;
+        if (attempt == 4) {
+          throw;
+        }
       }
     }
   } catch (...) {
