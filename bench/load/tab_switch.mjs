@@ -8,7 +8,8 @@
 // switch that waits behind another is counted with its wait.
 //
 // Saturation (closed loop): SATURATION pages switch as fast as their answers come back; reports
-// switches per second and the cores busy in the server (and in PostgreSQL's processes).
+// switches per second and the cores busy in the server (and in PostgreSQL's processes, and in
+// this client).
 //
 // Each configuration ("pool on" and "pool off" with --pool both) runs in a server of its own
 // started from the same build, so their figures are ratios within one run. Every figure is
@@ -73,19 +74,28 @@ function spread(values) {
   return `${round(sorted[0])} / ${round(sorted[Math.floor(sorted.length / 2)])} / ${round(sorted.at(-1))}`;
 }
 
-// CPU seconds used so far by the processes whose PIDs `pids()` names.
+// CPU seconds used so far by each of the processes `pids` names, by PID (a process that has
+// ended is left out).
 function cpuSeconds(pids) {
-  let ticks = 0;
+  const used = new Map();
   for (const pid of pids) {
     try {
       const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
       const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      ticks += Number(fields[11]) + Number(fields[12]);  // utime, stime
+      used.set(String(pid), (Number(fields[11]) + Number(fields[12])) / TICKS);  // utime, stime
     } catch {
       // The process ended between the listing and the read.
     }
   }
-  return ticks / TICKS;
+  return used;
+}
+
+// CPU seconds the processes used between two readings of cpuSeconds: those that started in
+// between count from zero, those that ended in between are not counted.
+function cpuUsedBetween(before, after) {
+  let seconds = 0;
+  for (const [pid, now] of after) seconds += now - (before.get(pid) ?? 0);
+  return seconds;
 }
 
 function postgresPids() {
@@ -180,9 +190,9 @@ async function openLoopWindow(pages, stats) {
 
 // One measuring window of closed-loop switching on `pages`; returns switches/s and cores busy.
 async function saturationWindow(server, pages, stats) {
-  const pgPids = options.db === "postgres" ? postgresPids() : [];
   const serverBefore = cpuSeconds([server.child.pid]);
-  const pgBefore = cpuSeconds(pgPids);
+  const pgBefore = cpuSeconds(options.db === "postgres" ? postgresPids() : []);
+  const clientBefore = process.cpuUsage();
   const begun = performance.now();
   const end = begun + windowSeconds * 1000;
   let switches = 0;
@@ -200,8 +210,10 @@ async function saturationWindow(server, pages, stats) {
   const seconds = (performance.now() - begun) / 1000;
   return {
     switchesPerSecond: switches / seconds,
-    serverCores: (cpuSeconds([server.child.pid]) - serverBefore) / seconds,
-    postgresCores: (cpuSeconds(pgPids) - pgBefore) / seconds,
+    serverCores: cpuUsedBetween(serverBefore, cpuSeconds([server.child.pid])) / seconds,
+    postgresCores: cpuUsedBetween(pgBefore, cpuSeconds(options.db === "postgres" ? postgresPids() : [])) / seconds,
+    // This process drives every page on one thread: near 1.0 it, not the server, is the limit.
+    clientCores: Object.values(process.cpuUsage(clientBefore)).reduce((a, b) => a + b, 0) / 1e6 / seconds,
   };
 }
 
@@ -238,6 +250,7 @@ async function measure(pool) {
         switches_per_second: spread(windows.map((w) => w.switchesPerSecond)),
         server_cores_busy: spread(windows.map((w) => w.serverCores)),
         postgres_cores_busy: options.db === "postgres" ? spread(windows.map((w) => w.postgresCores)) : undefined,
+        client_cores_busy: spread(windows.map((w) => w.clientCores)),
       };
       console.error(`pool ${pool}: saturation ${JSON.stringify(result.saturation)}`);
     }

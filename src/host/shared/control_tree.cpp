@@ -17,63 +17,140 @@ bool ControlEntry::visible() const {
   return v != nullptr && std::holds_alternative<bool>(*v) && std::get<bool>(*v);
 }
 
-void ControlTree::unstack(int id, std::optional<int> container) {
-  auto it = stacking_.find(container.value_or(0));
-  if (it != stacking_.end()) {
-    std::erase(it->second, id);
+void ControlTree::link_front(Node& node, int container) {
+  Stack& stack = stacking_[container];
+  node.stacked = true;
+  node.stacked_in = container;
+  node.behind = stack.front;
+  node.in_front = 0;
+  if (stack.front != 0) {
+    nodes_.at(stack.front).in_front = node.entry.id;
+  }
+  stack.front = node.entry.id;
+  if (stack.back == 0) {
+    stack.back = node.entry.id;
+  }
+}
+
+void ControlTree::link_back(Node& node, int container) {
+  Stack& stack = stacking_[container];
+  node.stacked = true;
+  node.stacked_in = container;
+  node.behind = 0;
+  node.in_front = stack.back;
+  if (stack.back != 0) {
+    nodes_.at(stack.back).behind = node.entry.id;
+  }
+  stack.back = node.entry.id;
+  if (stack.front == 0) {
+    stack.front = node.entry.id;
+  }
+}
+
+void ControlTree::unlink(Node& node) {
+  if (!node.stacked) {
+    return;
+  }
+  Stack& stack = stacking_[node.stacked_in];
+  if (node.behind != 0) {
+    nodes_.at(node.behind).in_front = node.in_front;
+  } else {
+    stack.back = node.in_front;
+  }
+  if (node.in_front != 0) {
+    nodes_.at(node.in_front).behind = node.behind;
+  } else {
+    stack.front = node.behind;
+  }
+  node.stacked = false;
+  node.behind = node.in_front = 0;
+}
+
+void ControlTree::unstack_all(int container) {
+  auto it = stacking_.find(container);
+  if (it == stacking_.end()) {
+    return;
+  }
+  for (int id = it->second.back; id != 0;) {
+    Node& node = nodes_.at(id);
+    id = node.in_front;
+    node.stacked = false;
+    node.behind = node.in_front = 0;
+  }
+  stacking_.erase(it);
+}
+
+template <typename Visit>
+void ControlTree::for_each_stacked(int container, Visit visit) const {
+  auto it = stacking_.find(container);
+  if (it == stacking_.end()) {
+    return;
+  }
+  for (int id = it->second.back; id != 0;) {
+    const Node& node = nodes_.at(id);
+    id = node.in_front;
+    visit(node.entry);
   }
 }
 
 void ControlTree::apply(const Change& change) {
   switch (change.kind) {
     case Change::Kind::Create: {
-      if (auto old = entries_.find(change.id); old != entries_.end()) {
-        unstack(change.id, old->second.container);
-      } else {
+      auto [it, added] = nodes_.try_emplace(change.id);
+      Node& node = it->second;
+      if (added) {
         creation_order_.push_back(change.id);
       }
-      ControlEntry& entry = entries_[change.id];
+      unlink(node);
+      ControlEntry& entry = node.entry;
       entry.id = change.id;
       entry.name = change.name;
       entry.index = change.index;
       entry.cls = change.cls;
       entry.container = change.container;
       entry.props = change.props;
-      stacking_[change.container.value_or(0)].push_back(change.id);
+      link_front(node, change.container.value_or(0));
       break;
     }
     case Change::Kind::Set:
-      if (auto it = entries_.find(change.id); it != entries_.end()) {
-        it->second.props.set(change.prop, change.value);
+      if (auto it = nodes_.find(change.id); it != nodes_.end()) {
+        it->second.entry.props.set(change.prop, change.value);
       }
       break;
     case Change::Kind::Reparent:
-      if (auto it = entries_.find(change.id); it != entries_.end()) {
-        unstack(change.id, it->second.container);
-        it->second.container = change.container;
-        stacking_[change.container.value_or(0)].push_back(change.id);
+      if (auto it = nodes_.find(change.id); it != nodes_.end()) {
+        unlink(it->second);
+        it->second.entry.container = change.container;
+        link_front(it->second, change.container.value_or(0));
       }
       break;
     case Change::Kind::ZOrder: {
-      std::vector<int>& siblings = stacking_[change.container.value_or(0)];
+      int container = change.container.value_or(0);
       if (change.whole_order) {
-        siblings = change.order;
-        std::erase_if(siblings, [this](int id) { return entries_.count(id) == 0; });
-      } else if (std::find(siblings.begin(), siblings.end(), change.id) != siblings.end()) {
-        std::erase(siblings, change.id);
+        // The listed controls, back to front, are the container's stacking from now on.
+        unstack_all(container);
+        for (int id : change.order) {
+          if (auto it = nodes_.find(id); it != nodes_.end()) {
+            unlink(it->second);
+            link_front(it->second, container);
+          }
+        }
+      } else if (auto it = nodes_.find(change.id);
+                 it != nodes_.end() && it->second.stacked && it->second.stacked_in == container) {
+        unlink(it->second);
         if (change.position == 1) {
-          siblings.insert(siblings.begin(), change.id);
+          link_back(it->second, container);
         } else {
-          siblings.push_back(change.id);
+          link_front(it->second, container);
         }
       }
       break;
     }
     case Change::Kind::Destroy:
-      if (auto it = entries_.find(change.id); it != entries_.end()) {
-        unstack(change.id, it->second.container);
-        stacking_.erase(change.id);
-        entries_.erase(it);
+      if (auto it = nodes_.find(change.id); it != nodes_.end()) {
+        unlink(it->second);
+        unstack_all(change.id);
+        nodes_.erase(it);
         std::erase(creation_order_, change.id);
       }
       break;
@@ -87,19 +164,19 @@ std::vector<const ControlEntry*> ControlTree::controls() const {
   std::vector<const ControlEntry*> out;
   out.reserve(creation_order_.size());
   for (int id : creation_order_) {
-    out.push_back(&entries_.at(id));
+    out.push_back(&nodes_.at(id).entry);
   }
   return out;
 }
 
 const ControlEntry* ControlTree::find(int id) const {
-  auto it = entries_.find(id);
-  return it == entries_.end() ? nullptr : &it->second;
+  auto it = nodes_.find(id);
+  return it == nodes_.end() ? nullptr : &it->second.entry;
 }
 
 const ControlEntry* ControlTree::find(const std::string& display_name) const {
   for (int id : creation_order_) {
-    const ControlEntry& entry = entries_.at(id);
+    const ControlEntry& entry = nodes_.at(id).entry;
     if (entry.display_name() == display_name) {
       return &entry;
     }
@@ -108,17 +185,14 @@ const ControlEntry* ControlTree::find(const std::string& display_name) const {
 }
 
 std::vector<int> ControlTree::stacking_of(std::optional<int> container) const {
-  auto it = stacking_.find(container.value_or(0));
-  return it == stacking_.end() ? std::vector<int>{} : it->second;
+  std::vector<int> out;
+  for_each_stacked(container.value_or(0),
+                   [&](const ControlEntry& entry) { out.push_back(entry.id); });
+  return out;
 }
 
 void ControlTree::add_creates(int container, std::vector<Change>& out) const {
-  auto children = stacking_.find(container);
-  if (children == stacking_.end()) {
-    return;
-  }
-  for (int id : children->second) {
-    const ControlEntry& entry = entries_.at(id);
+  for_each_stacked(container, [&](const ControlEntry& entry) {
     Change& c = out.emplace_back();
     c.kind = Change::Kind::Create;
     c.id = entry.id;
@@ -127,13 +201,13 @@ void ControlTree::add_creates(int container, std::vector<Change>& out) const {
     c.cls = entry.cls;
     c.container = entry.container;
     c.props = entry.props;
-    add_creates(id, out);
-  }
+    add_creates(entry.id, out);
+  });
 }
 
 std::vector<Change> ControlTree::as_creates() const {
   std::vector<Change> out;
-  out.reserve(entries_.size());
+  out.reserve(nodes_.size());
   add_creates(0, out);
   return out;
 }

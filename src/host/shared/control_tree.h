@@ -58,12 +58,34 @@ class ControlTree {
   nlohmann::json to_json() const;
 
  private:
-  void unstack(int id, std::optional<int> container);
   void add_creates(int container, std::vector<platform::forms::Change>& out) const;
 
+  // A control with its place in its container's stacking: the stacking of each container is
+  // a list linked through the controls themselves (ids, 0 at either end), so that a move to
+  // the front or back and an unload cost the same whatever the number of siblings.
+  struct Node {
+    ControlEntry entry;
+    bool stacked = false;
+    int stacked_in = 0;  // the container (0: document) whose list holds it, when stacked
+    int behind = 0;      // the sibling just behind it, 0 at the back
+    int in_front = 0;    // the sibling just in front of it, 0 at the front
+  };
+  struct Stack {
+    int back = 0;
+    int front = 0;
+  };
+
+  void link_front(Node& node, int container);
+  void link_back(Node& node, int container);
+  void unlink(Node& node);
+  // Leaves every child of the container unstacked (the container goes away).
+  void unstack_all(int container);
+  template <typename Visit>
+  void for_each_stacked(int container, Visit visit) const;
+
   std::vector<int> creation_order_;
-  std::unordered_map<int, ControlEntry> entries_;
-  std::unordered_map<int, std::vector<int>> stacking_;  // container (0: document) -> back to front
+  std::unordered_map<int, Node> nodes_;
+  std::unordered_map<int, Stack> stacking_;  // container (0: document) -> its list's ends
 };
 
 }  // namespace host::shared

@@ -47,6 +47,24 @@ Change destroy(int id) {
   return c;
 }
 
+Change move(int id, std::optional<int> container, int position) {
+  Change c;
+  c.kind = Change::Kind::ZOrder;
+  c.id = id;
+  c.container = container;
+  c.position = position;
+  return c;
+}
+
+Change whole_order(std::optional<int> container, std::vector<int> order) {
+  Change c;
+  c.kind = Change::Kind::ZOrder;
+  c.container = container;
+  c.whole_order = true;
+  c.order = std::move(order);
+  return c;
+}
+
 std::vector<std::string> names(const nlohmann::json& dump) {
   std::vector<std::string> out;
   for (const auto& control : dump) {
@@ -125,6 +143,52 @@ TEST_F(ControlTreeTest, ChangesForUnknownControlsAndStackingLeaveTheTreeAsItIs) 
   box.title = "lumara";
   tree.apply(box);
   EXPECT_EQ(tree.to_json(), before);
+}
+
+// Each step's change, then the stacking of the document (0) and of Picture1(0) (1), back to
+// front, and the order in which the whole tree would be created again.
+TEST_F(ControlTreeTest, StackingFollowsCreatesMovesReparentsAndUnloads) {
+  struct Step {
+    const char* what;
+    Change change;
+    std::vector<int> document, picture, creates;
+  };
+  const std::vector<Step> steps{
+      {"a new control lies in front",
+       create(4, "Label1", 1, ControlClass::Label),
+       {1, 2, 3, 4},
+       {},
+       {1, 2, 3, 4}},
+      {"to the front", move(1, std::nullopt, 0), {2, 3, 4, 1}, {}, {2, 3, 4, 1}},
+      {"the front one to the front", move(1, std::nullopt, 0), {2, 3, 4, 1}, {}, {2, 3, 4, 1}},
+      {"to the back", move(4, std::nullopt, 1), {4, 2, 3, 1}, {}, {4, 2, 3, 1}},
+      {"into a container, in front there", reparent(2, 1), {4, 3, 1}, {2}, {4, 3, 1, 2}},
+      {"a second one in front of it", reparent(4, 1), {3, 1}, {2, 4}, {3, 1, 2, 4}},
+      {"moved in a container it is not in", move(3, 1, 1), {3, 1}, {2, 4}, {3, 1, 2, 4}},
+      {"the back one of a container to the front", move(2, 1, 0), {3, 1}, {4, 2}, {3, 1, 4, 2}},
+      {"a whole order, unknown ids left out",
+       whole_order(1, {2, 99, 4}),
+       {3, 1},
+       {2, 4},
+       {3, 1, 2, 4}},
+      {"the middle one unloaded", destroy(3), {1}, {2, 4}, {1, 2, 4}},
+      {"created again where it was",
+       create(2, "HScroll1", std::nullopt, ControlClass::HScrollBar, 1),
+       {1},
+       {4, 2},
+       {1, 4, 2}},
+      {"the container unloaded", destroy(1), {}, {}, {}},
+      {"a new one on an empty document", create(5, "Label1", 5, ControlClass::Label), {5}, {}, {5}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    tree.apply(step.change);
+    EXPECT_EQ(tree.stacking_of(std::nullopt), step.document);
+    EXPECT_EQ(tree.stacking_of(1), step.picture);
+    std::vector<int> creates;
+    for (const Change& c : tree.as_creates()) creates.push_back(c.id);
+    EXPECT_EQ(creates, step.creates);
+  }
 }
 
 }  // namespace
