@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "cli/sqlite_allocation.h"
 #include "host/catalog/repository_windows.h"
 #include "host/shared/screen_scale.h"
 #include "platform/data/connection.h"
@@ -21,6 +22,7 @@ host::headless::HeadlessSiteOptions RepositoryRun::site_for(const hc::StoredWind
   ::host::headless::HeadlessSiteOptions site;
   site.address = "http://localhost/form?p=" + launch->launch_string(*window.launch_number());
   site.twips_per_pixel = ::host::shared::twips_per_pixel_for_dpi(settings.dpi.value_or(96.0));
+  site.pool = pool;
   return site;
 }
 
@@ -49,14 +51,20 @@ RepositoryRun open_repository_run(const RepositoryRunOptions& options) {
     throw RunUsageError(error.what());
   }
 
+  // Before the first connection of the run: the windows are drawn on several threads at once.
+  turn_off_sqlite_memory_statistics();
   run.environment = std::make_shared<platform::data::DataEnvironment>();
   run.environment->routing = run.settings.routing;
+  run.pool = platform::data::make_connection_pool(run.settings.pool);
+  run.environment->pool = run.pool;
   run.connection = std::make_shared<platform::data::Connection>(*run.environment);
   run.connection->set_connection_string(run.launch->connection_string());
   run.connection->set_connection_timeout(kConnectionTimeoutSeconds);
   try {
     run.connection->open();
     run.windows = hc::read_windows(*run.connection);
+    // Pooled, the connection goes back for the first window to take; unpooled, it stays open.
+    if (run.pool) run.connection.reset();
   } catch (const std::exception& error) {
     throw std::runtime_error("cannot read the windows of " + run.source.name + ": " + error.what());
   }

@@ -35,8 +35,11 @@ struct RepositoryRun {
   ::host::catalog::RepositorySource source;
   std::optional<::host::catalog::LaunchTemplate> launch;
   std::vector<::host::catalog::StoredWindow> windows;
-  // The connection that read the windows stays open for the run: the driver manager then keeps
-  // the driver loaded instead of loading and resolving it again for every window's document.
+  // Every window's document takes its connections from this one pool (null when the settings
+  // turn pooling off): a window then costs no connect of its own. The connection that read the
+  // windows goes back to it; without a pool it stays open for the run, so that the driver
+  // manager keeps the driver loaded instead of loading it again for every window's document.
+  std::shared_ptr<platform::data::ConnectionPool> pool;
   std::shared_ptr<platform::data::DataEnvironment> environment;
   std::shared_ptr<platform::data::Connection> connection;
 

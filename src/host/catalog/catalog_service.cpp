@@ -17,7 +17,8 @@ CatalogService::CatalogService(const platform::settings::Settings& settings,
       web_root_(std::move(web_root)),
       listing_(settings.catalog, settings.routing),
       thumbnails_(static_cast<size_t>(settings.catalog.thumbnail_cache_mb) * kMegabyte,
-                  settings.catalog.thumbnail_jobs) {}
+                  settings.catalog.thumbnail_jobs),
+      pool_(platform::data::make_connection_pool(settings.pool)) {}
 
 CatalogService::~CatalogService() = default;
 
@@ -45,6 +46,7 @@ std::optional<ThumbnailCache::Result> CatalogService::thumbnail(const std::strin
     site.address = "http://localhost/form?p=" +
                    listing_.launch_string(*source, number, /*with_password=*/true);
     site.twips_per_pixel = shared::twips_per_pixel_for_dpi(settings_.dpi.value_or(96.0));
+    site.pool = pool_;
     return pictures().draw(site, kThumbnailScale).png;
   });
 }

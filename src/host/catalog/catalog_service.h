@@ -11,6 +11,7 @@
 #include "host/catalog/thumbnail_cache.h"
 #include "host/catalog/window_catalog.h"
 #include "host/catalog/window_pictures.h"
+#include "platform/data/connection_pool.h"
 
 namespace host::catalog {
 
@@ -38,6 +39,8 @@ class CatalogService {
   std::mutex starting_;
   std::optional<lumara::host::ComponentLibrary> library_;
   std::unique_ptr<WindowPictures> pictures_;  // started with the first thumbnail
+  // The thumbnails' documents share one pool: a thumbnail after the first connects no more.
+  std::shared_ptr<platform::data::ConnectionPool> pool_;
 };
 
 }  // namespace host::catalog

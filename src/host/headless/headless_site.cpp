@@ -7,7 +7,7 @@ namespace host::headless {
 HeadlessSite::HeadlessSite(HeadlessSiteOptions options, platform::settings::Settings settings)
     : options_(std::move(options)), settings_(std::move(settings)) {
   data_.routing = settings_.routing;
-  data_.pool = platform::data::make_connection_pool(settings_.pool);
+  data_.pool = options_.pool ? options_.pool : platform::data::make_connection_pool(settings_.pool);
   if (options_.trace_queries) {
     data_.on_query = [this](const std::string& sql) { queries_.push_back(sql); };
   }

@@ -3,11 +3,13 @@
 // boxes closed at once and recorded; the change stream applied to the host's own control tree;
 // and, when tracing, every query text the document opens.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/shared/control_tree.h"
 #include "platform/component/site.h"
+#include "platform/data/connection_pool.h"
 
 namespace host::headless {
 
@@ -17,6 +19,9 @@ struct HeadlessSiteOptions {
   float client_width = 12000.0f;  // twips
   float client_height = 9000.0f;  // twips
   bool trace_queries = false;
+  // The pool every document of a run shares, so that a window after the first reuses a
+  // connection instead of connecting again; null: the site makes its own from the settings.
+  std::shared_ptr<platform::data::ConnectionPool> pool;
 };
 
 class HeadlessSite : public platform::component::Site {
