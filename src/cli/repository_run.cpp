@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "cli/sqlite_allocation.h"
@@ -16,6 +17,7 @@ namespace hc = ::host::catalog;
 
 namespace {
 constexpr int kConnectionTimeoutSeconds = 10;
+constexpr size_t kItemsPerExtraWorker = 4;
 }  // namespace
 
 host::headless::HeadlessSiteOptions RepositoryRun::site_for(const hc::StoredWindow& window) const {
@@ -64,7 +66,9 @@ RepositoryRun open_repository_run(const RepositoryRunOptions& options) {
     run.connection->open();
     run.windows = hc::read_windows(*run.connection);
     // Pooled, the connection goes back for the first window to take; unpooled, it stays open.
-    if (run.pool) run.connection.reset();
+    if (run.pool) {
+      run.connection.reset();
+    }
   } catch (const std::exception& error) {
     throw std::runtime_error("cannot read the windows of " + run.source.name + ": " + error.what());
   }
@@ -73,18 +77,37 @@ RepositoryRun open_repository_run(const RepositoryRunOptions& options) {
 
 void run_in_parallel(size_t count, int jobs, const std::function<void(size_t)>& work) {
   size_t wanted = jobs > 0 ? static_cast<size_t>(jobs) : std::thread::hardware_concurrency();
-  size_t threads = std::clamp<size_t>(wanted, 1, std::max<size_t>(count, 1));
+  size_t limit = std::clamp<size_t>(wanted, 1, std::max<size_t>(count, 1));
   std::atomic<size_t> next{0};
-  auto worker = [&] {
+  std::mutex growing;
+  std::vector<std::jthread> pool;
+  size_t running = 1;
+  std::function<void()> worker;
+  // Another worker starts only while enough items wait for it: its start (a connection of its
+  // own, a cold page cache and allocator arena) costs about as much as drawing a few windows,
+  // so a small repository is drawn by fewer threads than --jobs allows.
+  auto grow = [&] {
+    std::lock_guard lock(growing);
+    size_t taken = next.load();
+    size_t waiting = taken < count ? count - taken : 0;
+    if (running < limit && waiting >= kItemsPerExtraWorker * running) {
+      ++running;
+      pool.emplace_back(worker);
+    }
+  };
+  worker = [&] {
     for (size_t i = next++; i < count; i = next++) {
+      grow();
       work(i);
     }
   };
-  std::vector<std::jthread> pool;
-  for (size_t t = 1; t < threads; ++t) {
-    pool.emplace_back(worker);
-  }
   worker();
+  // Every item is taken: no worker starts any more. Joined as `started` goes.
+  std::vector<std::jthread> started;
+  {
+    std::lock_guard lock(growing);
+    started = std::move(pool);
+  }
 }
 
 void add_repository_run_options(CLI::App& command, RepositoryRunOptions& options) {

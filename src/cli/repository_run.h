@@ -51,7 +51,8 @@ struct RepositoryRun {
 // routing as documents (std::runtime_error with the driver's text, never the password).
 RepositoryRun open_repository_run(const RepositoryRunOptions& options);
 
-// Calls work(i) for every i below count on `jobs` threads (at least 1, at most count).
+// Calls work(i) for every i below count on at most `jobs` threads (0: one per processor): the
+// calling thread and further ones started while at least four items wait for each running one.
 void run_in_parallel(size_t count, int jobs, const std::function<void(size_t)>& work);
 
 // Adds --source, --launch-template, --password-env and --jobs to a command.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "render_fixture.h"
 
 namespace lumara::testing {
@@ -66,6 +68,27 @@ TEST_F(CheckCommandTest, EveryTabIsDrawnAndCounted) {
   EXPECT_TRUE(tabbed.at("drawn_in_full"));
   // The label, the first page's label and the second page's text box.
   EXPECT_EQ(tabbed.at("controls"), 3);
+}
+
+TEST_F(CheckCommandTest, ManyWindowsOnSeveralThreadsAreEachReportedOnce) {
+  // Enough windows that further workers start, each sharing the run's connections.
+  for (int id = 10; id < 40; ++id) {
+    repo.add_window(id, 268436000 + id, 0, 100, 0, 200, "Window " + std::to_string(id));
+    repo.add_control(268436000 + id, 3, 10, 30, 10, 110, "", "field");
+  }
+  CliResult r = check({"--jobs", "4", "--format", "json"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  nlohmann::json report = r.json();
+  EXPECT_EQ(report.at("count"), 33);
+  std::multiset<int> ids;
+  for (const nlohmann::json& w : report.at("windows")) {
+    ids.insert(w.at("id").get<int>());
+    EXPECT_TRUE(w.at("drawn_in_full")) << w.dump();
+  }
+  for (int id : {1, 2, 3, 10, 25, 39}) EXPECT_EQ(ids.count(id), 1u) << id;
+  EXPECT_EQ(ids.size(), 33u);
+  EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 33u) << "a window was drawn twice";
+  EXPECT_EQ(window_of(report, 39).at("controls"), 1);
 }
 
 struct BrokenCase {
