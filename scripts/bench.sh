@@ -8,7 +8,7 @@
 #   bash scripts/bench.sh --only NAME[,NAME...]   # only these steps (see the list below)
 #
 # Steps: view_driver, page_load, memory, draw, first_paint, tab_switch_sqlite, tab_switch_postgres,
-# multi_host, soak.
+# multi_host, soak, catalog.
 # Every figure is a ratio within one run or min/median/max over at least five runs; read them as
 # one machine's. Exit status: non-zero when a step failed or overran its time limit.
 set -uo pipefail
@@ -81,6 +81,7 @@ if ((quick)); then
   run_step multi_host 120 node bench/load/multi_host.mjs --pages 20 --switches 3 --runs 1
   run_step soak 120 node bench/soak/soak.mjs --minutes 0.25 --warmup-minutes 0.1 --pages 10 \
     --build-dir "$build"
+  run_step catalog 180 bench/catalog/bulk_bench.sh "$build" 100 1
 else
   run_step view_driver 300 view_driver 5
   run_step page_load 240 node bench/load/page_load.mjs 200 20
@@ -97,6 +98,9 @@ else
   run_step multi_host 180 node bench/load/multi_host.mjs --pages 200 --switches 10 --runs 3
   run_step soak 240 node bench/soak/soak.mjs --minutes 2 --warmup-minutes 0.5 --pages 50 \
     --build-dir "$build"
+  # A generated repository of 1,000 windows checked and drawn as pictures with 8 jobs, and the
+  # demo's check per window against one render divided by the jobs, over five rounds.
+  run_step catalog 420 bench/catalog/bulk_bench.sh "$build" 1000 5
 fi
 
 if ((${#failed[@]})); then
