@@ -85,7 +85,9 @@ TEST_F(CheckCommandTest, ManyWindowsOnSeveralThreadsAreEachReportedOnce) {
     ids.insert(w.at("id").get<int>());
     EXPECT_TRUE(w.at("drawn_in_full")) << w.dump();
   }
-  for (int id : {1, 2, 3, 10, 25, 39}) EXPECT_EQ(ids.count(id), 1u) << id;
+  for (int id : {1, 2, 3, 10, 25, 39}) {
+    EXPECT_EQ(ids.count(id), 1u) << id;
+  }
   EXPECT_EQ(ids.size(), 33u);
   EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 33u) << "a window was drawn twice";
   EXPECT_EQ(window_of(report, 39).at("controls"), 1);
