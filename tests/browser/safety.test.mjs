@@ -155,11 +155,15 @@ test("events the page may not send are dropped and counted, and never reach the 
   page.socket.close();
 });
 
-test("a message larger than the limit closes the page", async () => {
-  const page = await openSocket(ORDER);
-  await page.waitFor((m) => m.type === "welcome", "welcome");
-  page.socket.send(JSON.stringify({ type: "call", call: 1, method: "ItemCount", args: ["x".repeat(70000), "|"] }));
-  assert.equal(await page.closed, 1009);
+test("a message larger than the limit closes the page with 1009, however much is left unread", async () => {
+  // Just over the 64 KiB limit, and far over it: the host must read past what it drops so
+  // that its close frame is not lost to a connection reset.
+  for (const size of [70000, 2000000]) {
+    const page = await openSocket(ORDER);
+    await page.waitFor((m) => m.type === "welcome", "welcome");
+    page.socket.send(JSON.stringify({ type: "call", call: 1, method: "ItemCount", args: ["x".repeat(size), "|"] }));
+    assert.equal(await page.closed, 1009, `${size} bytes`);
+  }
 });
 
 test("a page's password never reaches the page or the log", async () => {

@@ -57,7 +57,10 @@ void PageSession::run(beast::http::request<beast::http::string_body> request) {
     response.set(beast::http::field::server, "lumara");
     add_security_headers(response);
   }));
-  ws_.read_message_max(state_->settings->web.max_message_bytes);
+  // The size limit is kept by read_next/on_read rather than by the stream: the stream's own
+  // limit tears the connection down with the rest of the message unread, and the reset that
+  // follows can reach the page before the close frame, which then sees 1006 instead of 1009.
+  ws_.read_message_max(0);
   ws_.async_accept(request, beast::bind_front_handler(&PageSession::on_accept, shared_from_this()));
 }
 
@@ -71,17 +74,36 @@ void PageSession::on_accept(beast::error_code error) {
 }
 
 void PageSession::read_next() {
-  ws_.async_read(buffer_, beast::bind_front_handler(&PageSession::on_read, shared_from_this()));
+  // One byte past the limit is enough to tell that a message is too large.
+  size_t limit = state_->settings->web.max_message_bytes + 1;
+  size_t room = dropping_message_ || buffer_.size() >= limit ? 4096 : limit - buffer_.size();
+  ws_.async_read_some(buffer_, room,
+                      beast::bind_front_handler(&PageSession::on_read, shared_from_this()));
 }
 
 void PageSession::on_read(beast::error_code error, size_t) {
   if (error) {
-    if (error == websocket::error::message_too_big) {
-      ++state_->metrics.messages_dropped;
-    }
     // A page that closed its socket left; one whose connection broke may come back.
-    page_gone(error != websocket::error::closed && error != websocket::error::message_too_big &&
-              !closing_);
+    page_gone(error != websocket::error::closed && !closing_ && !dropping_message_);
+    return;
+  }
+  if (dropping_message_) {
+    // The page is being sent away for an oversized message: what else it sends is read and
+    // dropped until its close frame arrives, so the connection ends cleanly.
+    buffer_.consume(buffer_.size());
+    read_next();
+    return;
+  }
+  if (buffer_.size() > state_->settings->web.max_message_bytes) {
+    ++state_->metrics.messages_dropped;
+    buffer_.consume(buffer_.size());
+    dropping_message_ = true;
+    begin_close("The message is too large", websocket::close_code::too_big);
+    read_next();
+    return;
+  }
+  if (!ws_.is_message_done()) {
+    read_next();
     return;
   }
   std::string text = beast::buffers_to_string(buffer_.data());

@@ -68,6 +68,8 @@ class PageSession : public std::enable_shared_from_this<PageSession>, public Pag
   bool writing_ = false;
   bool closing_ = false;
   bool closed_ = false;
+  // Set once a message was over the size limit: the page is being closed with 1009.
+  bool dropping_message_ = false;
   std::string close_reason_;
   boost::beast::websocket::close_code close_code_ =
       boost::beast::websocket::close_code::policy_error;
