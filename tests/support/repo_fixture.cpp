@@ -29,9 +29,10 @@ std::string unique_suffix() {
 
 }  // namespace
 
-void Repository::add_window(SqlValue id, SqlValue objid, SqlValue top_c, SqlValue bottom_c,
-                            SqlValue left_c, SqlValue right_c, SqlValue title,
-                            SqlValue ver_customer) {
+void Repository::add_window(const SqlValue& id, const SqlValue& objid, const SqlValue& top_c,
+                            const SqlValue& bottom_c, const SqlValue& left_c,
+                            const SqlValue& right_c, const SqlValue& title,
+                            const SqlValue& ver_customer) {
   exec(
       "insert into table_window_db (id, objid, top_c, bottom_c, left_c, right_c, title, "
       "ver_customer) values (" +
@@ -40,9 +41,11 @@ void Repository::add_window(SqlValue id, SqlValue objid, SqlValue top_c, SqlValu
       ver_customer.literal() + ")");
 }
 
-void Repository::add_control(SqlValue window_objid, SqlValue type, SqlValue top_c,
-                             SqlValue bottom_c, SqlValue left_c, SqlValue right_c, SqlValue title,
-                             SqlValue name, SqlValue vlink_name, SqlValue intval4, SqlValue objid) {
+void Repository::add_control(const SqlValue& window_objid, const SqlValue& type,
+                             const SqlValue& top_c, const SqlValue& bottom_c,
+                             const SqlValue& left_c, const SqlValue& right_c, const SqlValue& title,
+                             const SqlValue& name, const SqlValue& vlink_name,
+                             const SqlValue& intval4, const SqlValue& objid) {
   exec(
       "insert into table_control_db (control2window_db, top_c, bottom_c, left_c, right_c, "
       "title, intval4, name, vlink_name, type, objid) values (" +
@@ -52,12 +55,13 @@ void Repository::add_control(SqlValue window_objid, SqlValue type, SqlValue top_
       type.literal() + ", " + objid.literal() + ")");
 }
 
-void Repository::add_value_item(SqlValue control_objid, SqlValue value2, SqlValue intval3) {
+void Repository::add_value_item(const SqlValue& control_objid, const SqlValue& value2,
+                                const SqlValue& intval3) {
   exec("insert into table_value_item (value2control_db, value2, intval3) values (" +
        control_objid.literal() + ", " + value2.literal() + ", " + intval3.literal() + ")");
 }
 
-void Repository::add_rc_link(SqlValue window_objid, SqlValue rc_objid) {
+void Repository::add_rc_link(const SqlValue& window_objid, const SqlValue& rc_objid) {
   exec(
       "insert into mtm_window_db4_rc_config1 (window_db2rc_config, rc_config2window_db) "
       "values (" +

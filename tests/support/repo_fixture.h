@@ -26,13 +26,17 @@ class Repository {
   virtual std::string user_name() const { return ""; }
   virtual std::string password() const { return ""; }
 
-  void add_window(SqlValue id, SqlValue objid, SqlValue top_c, SqlValue bottom_c, SqlValue left_c,
-                  SqlValue right_c, SqlValue title = "", SqlValue ver_customer = "");
-  void add_control(SqlValue window_objid, SqlValue type, SqlValue top_c, SqlValue bottom_c,
-                   SqlValue left_c, SqlValue right_c, SqlValue title = "", SqlValue name = "",
-                   SqlValue vlink_name = "", SqlValue intval4 = 0, SqlValue objid = 0);
-  void add_value_item(SqlValue control_objid, SqlValue value2, SqlValue intval3);
-  void add_rc_link(SqlValue window_objid, SqlValue rc_objid);
+  void add_window(const SqlValue& id, const SqlValue& objid, const SqlValue& top_c,
+                  const SqlValue& bottom_c, const SqlValue& left_c, const SqlValue& right_c,
+                  const SqlValue& title = "", const SqlValue& ver_customer = "");
+  void add_control(const SqlValue& window_objid, const SqlValue& type, const SqlValue& top_c,
+                   const SqlValue& bottom_c, const SqlValue& left_c, const SqlValue& right_c,
+                   const SqlValue& title = "", const SqlValue& name = "",
+                   const SqlValue& vlink_name = "", const SqlValue& intval4 = 0,
+                   const SqlValue& objid = 0);
+  void add_value_item(const SqlValue& control_objid, const SqlValue& value2,
+                      const SqlValue& intval3);
+  void add_rc_link(const SqlValue& window_objid, const SqlValue& rc_objid);
 
   // Adds the data source `name` (Provider=MSDAORA's Data Source) routed to this repository.
   void route(platform::data::DataRouting& routing, const std::string& name = "repo") const;

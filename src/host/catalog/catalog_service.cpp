@@ -7,7 +7,7 @@ namespace host::catalog {
 
 namespace {
 constexpr double kThumbnailScale = 0.25;
-constexpr size_t kMegabyte = 1024 * 1024;
+constexpr size_t kMegabyte = size_t{1024} * 1024;
 }  // namespace
 
 CatalogService::CatalogService(const platform::settings::Settings& settings,

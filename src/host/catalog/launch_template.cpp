@@ -38,7 +38,7 @@ std::string LaunchTemplate::default_text(const RepositorySource& source) {
 }
 
 LaunchTemplate::LaunchTemplate(const std::string& text, const RepositorySource& source,
-                               std::string password) {
+                               const std::string& password) {
   if (password.find('|') != std::string::npos) {
     throw std::invalid_argument("the password holds a \"|\", which a launch string cannot carry");
   }

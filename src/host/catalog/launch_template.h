@@ -16,7 +16,8 @@ namespace host::catalog {
 class LaunchTemplate {
  public:
   // Throws std::invalid_argument with a message that never holds the password.
-  LaunchTemplate(const std::string& text, const RepositorySource& source, std::string password);
+  LaunchTemplate(const std::string& text, const RepositorySource& source,
+                 const std::string& password);
   static std::string default_text(const RepositorySource& source);
 
   // The launch string for the window numbered `window` (its launch number).

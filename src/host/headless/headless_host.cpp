@@ -20,7 +20,8 @@ spdlog::logger& headless_log() {
 }  // namespace
 
 HeadlessHost::HeadlessHost(const lumara::host::ComponentLibrary& library,
-                           HeadlessSiteOptions options, platform::settings::Settings settings)
+                           const HeadlessSiteOptions& options,
+                           platform::settings::Settings settings)
     : site_(options, std::move(settings)), trace_queries_(options.trace_queries) {
   document_ = library.create_document();
   if (pc::HResult hr = document_->set_site(&site_); !pc::succeeded(hr)) {

@@ -16,7 +16,7 @@ namespace host::headless {
 class HeadlessHost {
  public:
   // Creates the document and gives it its site; raises lumara::host::ComponentError.
-  HeadlessHost(const lumara::host::ComponentLibrary& library, HeadlessSiteOptions options,
+  HeadlessHost(const lumara::host::ComponentLibrary& library, const HeadlessSiteOptions& options,
                platform::settings::Settings settings);
   ~HeadlessHost();
   HeadlessHost(const HeadlessHost&) = delete;

@@ -73,7 +73,7 @@ json window_json(const hc::WindowCatalog& catalog, const hc::RepositorySource& s
 HttpResponse windows_listing(hc::CatalogService& service, const HttpRequest& request,
                              const std::map<std::string, std::string>& params) {
   hc::WindowCatalog& catalog = service.listing();
-  auto param = [&](const char* name, std::string fallback) {
+  auto param = [&](const char* name, const std::string& fallback) {
     auto it = params.find(name);
     return it == params.end() ? fallback : it->second;
   };

@@ -89,6 +89,7 @@ void take_screenshot(const ScreenshotRequest& request) {
   args.push_back("file://" + fs::absolute(request.html).string());
 
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) {
     argv.push_back(a.data());
   }

@@ -25,7 +25,7 @@
 namespace host::web {
 
 struct RunnerLimits {
-  size_t batch_bytes = 64 * 1024;
+  size_t batch_bytes = size_t{64} * 1024;
   int64_t batches_in_flight = 4;  // sent but not yet acknowledged by the page
   std::chrono::milliseconds back_pressure_wait{10000};
   size_t queued_tasks = 256;

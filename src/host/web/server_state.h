@@ -58,7 +58,7 @@ struct ServerState {
   bool metrics_apart = false;  // /metrics has a listener of its own
   std::string base = "/";      // the path the client's URLs start with
   Metrics metrics;
-  size_t max_pending_output_bytes = 8 * 1024 * 1024;
+  size_t max_pending_output_bytes = size_t{8} * 1024 * 1024;
   // The catalogue of stored windows; null unless [catalog] enabled = true.
   std::shared_ptr<host::catalog::CatalogService> catalog;
 

@@ -27,7 +27,7 @@ class RefCounted : public Interfaces... {
   }
 
  protected:
-  virtual ~RefCounted() { count_object_destroyed(); }
+  ~RefCounted() override { count_object_destroyed(); }
 
  private:
   std::atomic<uint32_t> references_{1};

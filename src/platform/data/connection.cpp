@@ -11,6 +11,7 @@
 #include "platform/data/connection_pool.h"
 #include "platform/data/connection_routing.h"
 #include "platform/data/driver_handles.h"
+#include "platform/data/odbc_attribute.h"
 #include "platform/data/odbc_diagnostics.h"
 #include "platform/data/odbc_environment.h"
 #include "platform/runtime/runtime_error.h"
@@ -22,10 +23,6 @@ namespace {
 // Passwords this short are not scrubbed from driver messages: replacing every occurrence of
 // one or two characters would garble the message, and drivers do not echo passwords anyway.
 constexpr size_t kShortestScrubbedSecret = 4;
-
-SQLPOINTER integer_attribute(int value) {
-  return reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(value));
-}
 
 }  // namespace
 
@@ -119,8 +116,9 @@ void Connection::open() {
   }
   if (timeout_seconds_ > 0) {
     // Without a login time-out some drivers wait for an unresponsive server indefinitely.
-    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, integer_attribute(timeout_seconds_), 0);
-    SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, integer_attribute(timeout_seconds_), 0);
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, odbc_integer_attribute(timeout_seconds_), 0);
+    SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, odbc_integer_attribute(timeout_seconds_),
+                      0);
   }
 
   SQLRETURN rc = connect_driver(dbc, routed.odbc_connection_string, kind);

@@ -8,6 +8,7 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/connection_internals.h"
+#include "platform/data/odbc_attribute.h"
 #include "platform/data/odbc_diagnostics.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -93,8 +94,8 @@ void Recordset::Impl::execute(const std::string& sql, Connection::Impl& on) {
     statement = SQL_NULL_HSTMT;
     raise_database_error(SQL_HANDLE_DBC, on.dbc, "Cannot make an ODBC statement");
   }
-  SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
-                 reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(kQueryTimeoutSeconds)), 0);
+  SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, odbc_integer_attribute(kQueryTimeoutSeconds),
+                 0);
   std::vector<SQLCHAR> text(sql.begin(), sql.end());
   text.push_back('\0');
   SQLRETURN rc = SQLExecDirect(statement, text.data(), SQL_NTS);
@@ -210,14 +211,14 @@ void Recordset::Impl::bind_block(const std::vector<SQLULEN>& sizes) {
     }
   }
   auto pointer = [](auto* p) { return reinterpret_cast<SQLPOINTER>(p); };
-  if (!SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE,
-                                    reinterpret_cast<SQLPOINTER>(b.rows), 0)) ||
+  if (!SQL_SUCCEEDED(
+          SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, odbc_integer_attribute(b.rows), 0)) ||
       !SQL_SUCCEEDED(
           SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, pointer(&b.fetched), 0)) ||
       !SQL_SUCCEEDED(
           SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, pointer(b.statuses.data()), 0))) {
     SQLFreeStmt(statement, SQL_UNBIND);
-    SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+    SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, odbc_integer_attribute(1), 0);
     SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
     SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
     return;

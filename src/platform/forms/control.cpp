@@ -70,13 +70,14 @@ void Control::set_tag(std::string v) {
 const std::string& Control::caption() const {
   refuse_property();
 }
-void Control::set_caption(std::string) {
+// By value like the overriders, which keep the value; this one only refuses it.
+void Control::set_caption(std::string) {  // NOLINT(performance-unnecessary-value-param)
   refuse_property();
 }
 const std::string& Control::text() const {
   refuse_property();
 }
-void Control::set_text(std::string) {
+void Control::set_text(std::string) {  // NOLINT(performance-unnecessary-value-param)
   refuse_property();
 }
 

@@ -40,7 +40,7 @@ struct WebSettings {
   std::vector<std::string> allowed_origins;  // empty: the server's own origin only
   int max_documents = 200;
   int max_documents_per_address = 20;  // per client address
-  size_t max_message_bytes = 64 * 1024;
+  size_t max_message_bytes = size_t{64} * 1024;
   int max_events_per_second = 200;
   int idle_timeout_seconds = 600;
   AuthMode auth = AuthMode::None;

@@ -233,7 +233,7 @@ void read_catalog(const SettingsReader& in, CatalogSettings& catalog) {
       catalog.password = secret;
     }
   }
-  constexpr int64_t kDay = 24 * 60 * 60;
+  constexpr int64_t kDay = int64_t{24} * 60 * 60;
   if (auto v = in.integer("catalog", "refresh_seconds", 0, kDay)) {
     catalog.refresh_seconds = static_cast<int>(*v);
   }
@@ -248,7 +248,7 @@ void read_catalog(const SettingsReader& in, CatalogSettings& catalog) {
 
 void read_pool(const SettingsReader& in, data::PoolSettings& pool) {
   set_if(in.flag("data", "pool"), pool.enabled);
-  constexpr int64_t kDay = 24 * 60 * 60;
+  constexpr int64_t kDay = int64_t{24} * 60 * 60;
   if (auto v = in.integer("data", "pool_idle_seconds", 1, kDay)) {
     pool.idle_time = std::chrono::seconds(*v);
   }

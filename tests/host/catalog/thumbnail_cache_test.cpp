@@ -12,7 +12,7 @@ namespace host::catalog {
 namespace {
 
 std::function<std::string()> picture(std::string bytes, int* drawn = nullptr) {
-  return [bytes, drawn] {
+  return [bytes = std::move(bytes), drawn] {
     if (drawn) {
       ++*drawn;
     }

@@ -18,7 +18,7 @@ json changes_of(const Batch& batch) {
 }
 
 TEST(ChangeBatcherTest, KeepsChangesInOrderAndNumbersBatches) {
-  ChangeBatcher batcher(64 * 1024);
+  ChangeBatcher batcher(size_t{64} * 1024);
   EXPECT_FALSE(batcher.flush().has_value());
   EXPECT_FALSE(batcher.add(caption(1, 3)).has_value());
   EXPECT_FALSE(batcher.add(caption(2, 3)).has_value());
@@ -113,7 +113,7 @@ Change visible(int id) {
 }
 
 TEST(ChangeBatcherTest, OneBatchCarriesOnlyTheFinalStateOfWhatItTouches) {
-  ChangeBatcher batcher(64 * 1024);
+  ChangeBatcher batcher(size_t{64} * 1024);
   batcher.add(create(1, std::nullopt));
   batcher.add(stacking(std::nullopt, {1}));
   batcher.add(create(2, 1));
@@ -141,7 +141,7 @@ TEST(ChangeBatcherTest, OneBatchCarriesOnlyTheFinalStateOfWhatItTouches) {
 }
 
 TEST(ChangeBatcherTest, StackingMovesKeepTheirOrderAndOnlyTheLastMoveOfAControl) {
-  ChangeBatcher batcher(64 * 1024);
+  ChangeBatcher batcher(size_t{64} * 1024);
   batcher.add(moved(1, 2, 0));
   batcher.add(moved(1, 3, 0));
   batcher.add(moved(1, 2, 1));
@@ -159,7 +159,7 @@ TEST(ChangeBatcherTest, StackingMovesKeepTheirOrderAndOnlyTheLastMoveOfAControl)
 // A loaded element is created where its template lies and then moved into its box: one
 // record creates it there, unless the stacking of either container changed in between.
 TEST(ChangeBatcherTest, AControlMovedRightAfterItsCreationIsCreatedInItsNewContainer) {
-  ChangeBatcher batcher(64 * 1024);
+  ChangeBatcher batcher(size_t{64} * 1024);
   batcher.add(create(5, std::nullopt));
   batcher.add(caption(5, 2));
   batcher.add(reparent(5, 1));
@@ -207,7 +207,7 @@ TEST(ChangeBatcherTest, FoldingNeverGrowsABatchPastTheLimit) {
 }
 
 TEST(ChangeBatcherTest, MessageBoxesTravelOnTheirOwn) {
-  ChangeBatcher batcher(64 * 1024);
+  ChangeBatcher batcher(size_t{64} * 1024);
   Change box;
   box.kind = Change::Kind::MessageBox;
   box.text = "Form not found";

@@ -102,7 +102,7 @@ TEST(LaunchTicketTest, TheLedgerRefusesAReplayUntilTheTicketExpires) {
 
 TEST(LaunchTicketTest, KeysAndDurations) {
   EXPECT_TRUE(TicketKey::from_hex(std::string(32, '0') + std::string(32, 'F')).has_value());
-  for (std::string bad :
+  for (const std::string& bad :
        {std::string(63, 'a'), std::string(65, 'a'), std::string(63, 'a') + "g", std::string()}) {
     EXPECT_FALSE(TicketKey::from_hex(bad).has_value()) << bad;
   }

@@ -42,6 +42,7 @@ class RecordsetTest : public ::testing::TestWithParam<std::string> {
     std::vector<std::vector<Value>> rows;
     while (!rs.eof()) {
       std::vector<Value> row;
+      row.reserve(static_cast<size_t>(rs.field_count()));
       for (int c = 0; c < rs.field_count(); ++c) {
         row.push_back(rs.field(c));
       }
@@ -131,7 +132,7 @@ TEST_P(RecordsetTest, ReadsNullsAndLongTextsOnEveryRowOfManyBlocks) {
       text = Null{};
     } else if (k % 5 == 0) {
       std::string long_text;
-      while (long_text.size() < static_cast<size_t>(200 + 13 * k)) {
+      while (long_text.size() < 200 + 13 * static_cast<size_t>(k)) {
         long_text += "ä" + std::to_string(k);
       }
       text = long_text;
@@ -151,7 +152,7 @@ TEST_P(RecordsetTest, ReadsNullsAndLongTextsOnEveryRowOfManyBlocks) {
     int k = 10 + r;
     ASSERT_EQ(rows[r][0], Value{int64_t{k}});
     EXPECT_TRUE(rows[r][1] == expected[r]) << "row " << k << ": " << to_text(rows[r][1]).size();
-    EXPECT_EQ(rows[r][2], k % 11 == 0 ? Value{Null{}} : Value{int64_t{k * 3}}) << "row " << k;
+    EXPECT_EQ(rows[r][2], k % 11 == 0 ? Value{Null{}} : Value{int64_t{k} * 3}) << "row " << k;
   }
 }
 

@@ -60,7 +60,7 @@ TEST_F(SqliteConnectionTest, RefusesAnUnlistedNameWithoutTryingIt) {
 
 TEST_F(SqliteConnectionTest, NeverCreatesAMissingDatabaseFileWhateverTheSettingsSay) {
   std::string missing = db.directory().file("missing.db");
-  for (std::string odbc :
+  for (const std::string& odbc :
        {"Driver=SQLite3;Database=" + missing, "Driver=SQLite3;Database=" + missing + ";NoCreat=0",
         "NoCreat=0;Driver=SQLite3;Database=" + missing + ";NoCreat=no"}) {
     env.routing.data_sources["gone"] = odbc;

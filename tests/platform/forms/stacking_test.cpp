@@ -8,6 +8,7 @@ namespace {
 
 std::vector<int> ids_of(const std::vector<Control*>& controls) {
   std::vector<int> ids;
+  ids.reserve(controls.size());
   for (const Control* c : controls) {
     ids.push_back(c->id());
   }
