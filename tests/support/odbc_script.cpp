@@ -85,7 +85,8 @@ void run_odbc_statements(const std::string& odbc_connection_string,
     std::string error = (ok(rc) || rc == SQL_NO_DATA) ? "" : diagnostic(SQL_HANDLE_STMT, stmt);
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     if (!error.empty()) {
-      throw std::runtime_error("SQL failed: " + statement + ": " + error);
+      throw std::runtime_error(
+          std::string("SQL failed: ").append(statement).append(": ").append(error));
     }
   }
 }

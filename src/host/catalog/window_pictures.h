@@ -16,7 +16,9 @@
 
 namespace host::catalog {
 
-struct WindowPicture {
+// clang-tidy follows the implicit moves and destructor into nlohmann::json's, whose freeing of a
+// nested value it takes for throwing; moving or destroying a picture throws nothing.
+struct WindowPicture {  // NOLINT(bugprone-exception-escape)
   nlohmann::json dump;  // what the headless document drew, as `lumara render` prints it
   std::string png;      // the image's bytes
 };

@@ -203,7 +203,7 @@ std::optional<std::chrono::seconds> parse_duration(std::string_view text) {
   int64_t count = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || count <= 0 ||
-      count > 366 * 24 * 3600 / unit) {
+      count > int64_t{366} * 24 * 3600 / unit) {
     return std::nullopt;
   }
   return std::chrono::seconds(count * unit);

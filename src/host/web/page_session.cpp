@@ -47,7 +47,7 @@ PageSession::~PageSession() {
   --state_->metrics.open_pages;
 }
 
-void PageSession::run(beast::http::request<beast::http::string_body> request) {
+void PageSession::run(const beast::http::request<beast::http::string_body>& request) {
   // A batch and a call's result often leave back to back; without this the second waits for
   // the browser's delayed acknowledgement of the first.
   beast::error_code ignored;

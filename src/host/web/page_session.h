@@ -31,7 +31,7 @@ class PageSession : public std::enable_shared_from_this<PageSession>, public Pag
   ~PageSession() override;
 
   // Completes the WebSocket handshake of request and starts reading.
-  void run(boost::beast::http::request<boost::beast::http::string_body> request);
+  void run(const boost::beast::http::request<boost::beast::http::string_body>& request);
 
   // PageSink: safe from any thread.
   void send(std::string message) override;

@@ -83,7 +83,7 @@ void read_web_access(const SettingsReader& in, WebSettings& web) {
       web.ticket_key = secret;
     }
   }
-  if (auto v = in.integer("web", "ticket_ttl_seconds", 1, 24 * 3600)) {
+  if (auto v = in.integer("web", "ticket_ttl_seconds", 1, int64_t{24} * 3600)) {
     web.ticket_ttl_seconds = static_cast<int>(*v);
   }
   if (auto listen = in.text("web", "metrics_listen")) {
