@@ -76,7 +76,9 @@ void Document::set_scroll_bars() {
 // any time) gets the bars arranged for its new size, so that the whole view stays reachable.
 // Before any view is drawn there is nothing to arrange: the first arrangement reads the size.
 void Document::client_area_changed() {
-  if (!(*c.Picture1)(0).visible()) return;
+  if (!(*c.Picture1)(0).visible()) {
+    return;
+  }
   set_scroll_bars();
 }
 

@@ -29,13 +29,19 @@ size_t valid_sequence(std::string_view text, size_t i, char32_t& value) {
   } else {
     return 0;
   }
-  if (i + length > text.size()) return 0;
+  if (i + length > text.size()) {
+    return 0;
+  }
   for (size_t k = 1; k < length; ++k) {
     auto c = static_cast<unsigned char>(text[i + k]);
-    if (!is_continuation(c)) return 0;
+    if (!is_continuation(c)) {
+      return 0;
+    }
     v = v << 6 | (c & 0x3F);
   }
-  if (v < minimum || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+  if (v < minimum || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+    return 0;
+  }
   value = v;
   return length;
 }
@@ -67,7 +73,7 @@ std::u32string decode_characters(std::string_view utf8) {
     char32_t value = 0;
     size_t length = valid_sequence(utf8, i, value);
     if (length == 0) {
-      out += kEscapedByteBase + static_cast<unsigned char>(utf8[i]);
+      out += static_cast<char32_t>(kEscapedByteBase + static_cast<unsigned char>(utf8[i]));
       ++i;
     } else {
       out += value;
@@ -81,10 +87,11 @@ std::string encode_characters(std::u32string_view characters) {
   std::string out;
   out.reserve(characters.size());
   for (char32_t c : characters) {
-    if (c >= kEscapedByteBase + 0x80 && c <= kEscapedByteBase + 0xFF)
+    if (c >= kEscapedByteBase + 0x80 && c <= kEscapedByteBase + 0xFF) {
       out += static_cast<char>(c - kEscapedByteBase);
-    else
+    } else {
       append_utf8(out, c);
+    }
   }
   return out;
 }

@@ -18,9 +18,13 @@ pc::IUnknown* new_document_object() {
 }  // namespace
 
 pc::HResult get_class_object(const pc::Guid* clsid, const pc::Guid* iid, void** out) {
-  if (out == nullptr || clsid == nullptr || iid == nullptr) return pc::kPointer;
+  if (out == nullptr || clsid == nullptr || iid == nullptr) {
+    return pc::kPointer;
+  }
   *out = nullptr;
-  if (*clsid != kClassId) return pc::kClassNotAvailable;
+  if (*clsid != kClassId) {
+    return pc::kClassNotAvailable;
+  }
   auto* factory = new pc::ClassFactory(&new_document_object);
   pc::HResult hr = factory->query_interface(*iid, out);
   factory->release();

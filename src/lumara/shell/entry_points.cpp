@@ -16,8 +16,9 @@ namespace pc = platform::component;
 // The path of this library file, found from the address of one of its own functions.
 std::string own_library_path() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&own_library_path), &info) == 0 || info.dli_fname == nullptr)
+  if (dladdr(reinterpret_cast<void*>(&own_library_path), &info) == 0 || info.dli_fname == nullptr) {
     return {};
+  }
   return info.dli_fname;
 }
 
@@ -39,13 +40,17 @@ LUMARA_EXPORT pc::HResult DllCanUnloadNow() {
 
 LUMARA_EXPORT pc::HResult DllRegisterServer() {
   std::string path = own_library_path();
-  if (path.empty()) return pc::kSelfRegError;
+  if (path.empty()) {
+    return pc::kSelfRegError;
+  }
   return lumara::register_tessaly(pc::default_registry_path(), path);
 }
 
 LUMARA_EXPORT pc::HResult DllUnregisterServer() {
   std::string path = own_library_path();
-  if (path.empty()) return pc::kSelfRegError;
+  if (path.empty()) {
+    return pc::kSelfRegError;
+  }
   return lumara::unregister_tessaly(pc::default_registry_path(), path);
 }
 

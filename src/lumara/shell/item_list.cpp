@@ -20,10 +20,16 @@ namespace {
 // the search advance. So with an empty separator a non-empty text is one item, and item
 // returns the whole text for any range that covers item 1.
 int16_t find_occurrence(std::u32string_view rest, std::u32string_view separator) {
-  if (separator.empty()) return 0;
+  if (separator.empty()) {
+    return 0;
+  }
   size_t at = rest.find(separator);
-  if (at == std::u32string_view::npos) return 0;
-  if (at + 1 > static_cast<size_t>(std::numeric_limits<int16_t>::max())) rt::raise_overflow();
+  if (at == std::u32string_view::npos) {
+    return 0;
+  }
+  if (at + 1 > static_cast<size_t>(std::numeric_limits<int16_t>::max())) {
+    rt::raise_overflow();
+  }
   return static_cast<int16_t>(at + 1);
 }
 
@@ -45,7 +51,9 @@ void join(std::u32string& result, std::u32string_view separator, std::u32string_
 }  // namespace
 
 int16_t item_count(std::string_view path_str, std::string_view separator) {
-  if (path_str.empty()) return 0;
+  if (path_str.empty()) {
+    return 0;
+  }
   std::u32string path = decode_characters(path_str);
   std::u32string sep = decode_characters(separator);
   int16_t count = 1;
@@ -63,7 +71,9 @@ std::string item(ITessaly& self, std::string_view path_str, int16_t start_item, 
   std::string separator_arg(separator);
   int16_t count = 0;
   raise_if_failed(self, self.ItemCount(path_arg, separator_arg, count));
-  if (!(start_item >= 1 && start_item <= count && start_item <= stop_item)) return {};
+  if (!(start_item >= 1 && start_item <= count && start_item <= stop_item)) {
+    return {};
+  }
 
   std::u32string path = decode_characters(path_str);
   std::u32string sep = decode_characters(separator);
@@ -71,11 +81,15 @@ std::string item(ITessaly& self, std::string_view path_str, int16_t start_item, 
   int16_t i = 1;
   std::u32string_view rest = path;
   for (int16_t p = find_occurrence(rest, sep); p > 0; p = find_occurrence(rest, sep)) {
-    if (i >= start_item && i <= stop_item) join(result, sep, rest.substr(0, size_t(p - 1)));
+    if (i >= start_item && i <= stop_item) {
+      join(result, sep, rest.substr(0, size_t(p - 1)));
+    }
     i = rt::add16(i, 1);
     rest = after(rest, p);
   }
-  if (!rest.empty() && i >= start_item && i <= stop_item) join(result, sep, rest);
+  if (!rest.empty() && i >= start_item && i <= stop_item) {
+    join(result, sep, rest);
+  }
   return encode_characters(result);
 }
 

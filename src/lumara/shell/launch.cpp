@@ -28,7 +28,9 @@ void Document::startup() {
 
   int16_t count = 0;
   raise_if_failed(self(), self().ItemCount(launch, separator, count));
-  if (count != kLaunchItems) return;
+  if (count != kLaunchItems) {
+    return;
+  }
 
   std::array<std::string, kLaunchItems> items;
   for (int16_t k = 1; k <= kLaunchItems; ++k) {
@@ -39,7 +41,9 @@ void Document::startup() {
 
   std::optional<int32_t> form_objid = launch_number(items[0]);
   std::optional<int32_t> rc_objid = launch_number(items[1]);
-  if (!form_objid || !rc_objid) return;
+  if (!form_objid || !rc_objid) {
+    return;
+  }
 
   int16_t result = 0;
   raise_if_failed(self(), self().view_form(*form_objid, *rc_objid, items[2], items[3], items[4],

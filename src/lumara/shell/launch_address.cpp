@@ -3,10 +3,12 @@
 namespace lumara {
 
 std::string query_text(std::string_view address) {
-  if (size_t at = address.find("%3F"); at != std::string_view::npos)
+  if (size_t at = address.find("%3F"); at != std::string_view::npos) {
     return std::string(address.substr(at + 3));
-  if (size_t at = address.find('?'); at != std::string_view::npos)
+  }
+  if (size_t at = address.find('?'); at != std::string_view::npos) {
     return std::string(address.substr(at + 1));
+  }
   return {};
 }
 

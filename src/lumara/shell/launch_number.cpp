@@ -8,7 +8,9 @@
 namespace lumara {
 
 std::optional<int32_t> launch_number(std::string_view text) {
-  if (!platform::runtime::parse_number(text)) return std::nullopt;
+  if (!platform::runtime::parse_number(text)) {
+    return std::nullopt;
+  }
   try {
     return platform::runtime::to_int32(platform::runtime::Value{std::string(text)});
   } catch (const platform::runtime::RuntimeError&) {

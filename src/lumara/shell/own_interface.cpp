@@ -28,12 +28,16 @@ std::string description_of_last_error(ITessaly& self) {
 }  // namespace
 
 void raise_if_failed(ITessaly& self, pc::HResult hr) {
-  if (pc::succeeded(hr)) return;
+  if (pc::succeeded(hr)) {
+    return;
+  }
   auto code = static_cast<uint32_t>(hr);
   int number = (code & 0xFFFF0000u) == kRuntimeErrorFacility ? static_cast<int>(code & 0xFFFF)
                                                              : kAutomationError;
   std::string description = description_of_last_error(self);
-  if (description.empty()) description = "Method of the document failed";
+  if (description.empty()) {
+    description = "Method of the document failed";
+  }
   platform::runtime::raise(number, description);
 }
 

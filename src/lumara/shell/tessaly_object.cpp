@@ -21,16 +21,24 @@ TessalyObject* create_tessaly_object() {
 }
 
 HResult TessalyObject::query_interface(const Guid& iid, void** out) {
-  if (out == nullptr) return pc::kPointer;
+  if (out == nullptr) {
+    return pc::kPointer;
+  }
   *out = nullptr;
   if (iid == pc::IUnknown::iid) {
     add_ref();
     *out = static_cast<pc::IUnknown*>(static_cast<ITessaly*>(this));
     return pc::kOk;
   }
-  if (iid == pc::IDispatch::iid) return pc::hand_out<pc::IDispatch>(this, out);
-  if (iid == ITessaly::iid) return pc::hand_out<ITessaly>(this, out);
-  if (iid == IDocumentObject::iid) return pc::hand_out<IDocumentObject>(this, out);
+  if (iid == pc::IDispatch::iid) {
+    return pc::hand_out<pc::IDispatch>(this, out);
+  }
+  if (iid == ITessaly::iid) {
+    return pc::hand_out<ITessaly>(this, out);
+  }
+  if (iid == IDocumentObject::iid) {
+    return pc::hand_out<IDocumentObject>(this, out);
+  }
   return pc::kNoInterface;
 }
 
@@ -54,7 +62,9 @@ HResult TessalyObject::require_document() const {
 HResult TessalyObject::view_form(int32_t& form_objid, int32_t& rc_objid, std::string& user_name,
                                  std::string& password, std::string& db_type,
                                  std::string& db_server, std::string& db_name, int16_t& result) {
-  if (HResult hr = require_document(); !pc::succeeded(hr)) return hr;
+  if (HResult hr = require_document(); !pc::succeeded(hr)) {
+    return hr;
+  }
   return guarded([&] {
     result = document_->view_form(form_objid, rc_objid, user_name, password, db_type, db_server,
                                   db_name);
@@ -95,8 +105,12 @@ rt::Value as_value(const pc::Variant& v) {
 }
 
 std::string as_text(const pc::Variant& v) {
-  if (const auto* b = std::get_if<bool>(&v)) return *b ? "True" : "False";
-  if (std::holds_alternative<std::monostate>(v)) return {};
+  if (const auto* b = std::get_if<bool>(&v)) {
+    return *b ? "True" : "False";
+  }
+  if (std::holds_alternative<std::monostate>(v)) {
+    return {};
+  }
   return rt::to_text(as_value(v));
 }
 
@@ -105,8 +119,12 @@ std::string as_text(const pc::Variant& v) {
 HResult TessalyObject::invoke(pc::DispId id, std::vector<pc::Variant>& args, pc::Variant* result,
                               pc::ExcepInfo* excep) {
   const pc::MethodDescription* method = tessaly_interface_description().find_method(id);
-  if (method == nullptr) return pc::kMemberNotFound;
-  if (args.size() != method->params.size()) return pc::kBadParamCount;
+  if (method == nullptr) {
+    return pc::kMemberNotFound;
+  }
+  if (args.size() != method->params.size()) {
+    return pc::kBadParamCount;
+  }
 
   std::vector<int32_t> ints(args.size());
   std::vector<int16_t> shorts(args.size());
@@ -160,13 +178,17 @@ HResult TessalyObject::invoke(pc::DispId id, std::vector<pc::Variant>& args, pc:
   }
 
   if (!pc::succeeded(hr)) {
-    if (excep == nullptr) return hr;
+    if (excep == nullptr) {
+      return hr;
+    }
     excep->number = static_cast<int>(static_cast<uint32_t>(hr) & 0xFFFF);
     excep->source = "quorvel.tessaly";
     excep->description = last_error_;
     return pc::kException;
   }
-  if (result != nullptr) *result = std::move(value);
+  if (result != nullptr) {
+    *result = std::move(value);
+  }
   return pc::kOk;
 }
 
@@ -174,29 +196,39 @@ HResult TessalyObject::invoke(pc::DispId id, std::vector<pc::Variant>& args, pc:
 
 HResult TessalyObject::set_site(pc::Site* site) {
   document_.reset();
-  if (site != nullptr) document_ = std::make_unique<Document>(*site, *this);
+  if (site != nullptr) {
+    document_ = std::make_unique<Document>(*site, *this);
+  }
   return pc::kOk;
 }
 
 HResult TessalyObject::show() {
-  if (HResult hr = require_document(); !pc::succeeded(hr)) return hr;
+  if (HResult hr = require_document(); !pc::succeeded(hr)) {
+    return hr;
+  }
   return guarded([&] { document_->startup(); });
 }
 
 namespace {
 
 int16_t event_value16(int32_t v) {
-  if (v < INT16_MIN || v > INT16_MAX) rt::raise_overflow();
+  if (v < INT16_MIN || v > INT16_MAX) {
+    rt::raise_overflow();
+  }
   return static_cast<int16_t>(v);
 }
 
 // Applies the event to the control; false when the control does not take this kind of event.
 bool apply_event(forms::Control& control, const UserEvent& event) {
   using Kind = UserEvent::Kind;
-  if (!forms::takes_event(control.cls(), event.kind)) return false;
+  if (!forms::takes_event(control.cls(), event.kind)) {
+    return false;
+  }
   switch (event.kind) {
     case Kind::Click:
-      if (auto& click = static_cast<forms::CommandButton&>(control).on_click) click();
+      if (auto& click = static_cast<forms::CommandButton&>(control).on_click) {
+        click();
+      }
       return true;
     case Kind::Text:
     case Kind::Select:
@@ -221,24 +253,38 @@ bool apply_event(forms::Control& control, const UserEvent& event) {
 }  // namespace
 
 HResult TessalyObject::fire_event(const UserEvent& event, std::string* escaped_error) {
-  if (HResult hr = require_document(); !pc::succeeded(hr)) return hr;
+  if (HResult hr = require_document(); !pc::succeeded(hr)) {
+    return hr;
+  }
   forms::Control* control = document_->form().find(event.control);
-  if (control == nullptr || !control->visible()) return pc::kFalse;
+  if (control == nullptr || !control->visible()) {
+    return pc::kFalse;
+  }
   bool taken = true;
   HResult hr = guarded([&] { taken = apply_event(*control, event); });
-  if (!pc::succeeded(hr) && escaped_error != nullptr) *escaped_error = last_error_;
-  if (pc::succeeded(hr) && !taken) return pc::kFalse;
+  if (!pc::succeeded(hr) && escaped_error != nullptr) {
+    *escaped_error = last_error_;
+  }
+  if (pc::succeeded(hr) && !taken) {
+    return pc::kFalse;
+  }
   return hr;
 }
 
 HResult TessalyObject::client_area_changed() {
-  if (HResult hr = require_document(); !pc::succeeded(hr)) return hr;
+  if (HResult hr = require_document(); !pc::succeeded(hr)) {
+    return hr;
+  }
   return guarded([&] { document_->client_area_changed(); });
 }
 
 HResult TessalyObject::members_json(std::string* out) {
-  if (out == nullptr) return pc::kPointer;
-  if (HResult hr = require_document(); !pc::succeeded(hr)) return hr;
+  if (out == nullptr) {
+    return pc::kPointer;
+  }
+  if (HResult hr = require_document(); !pc::succeeded(hr)) {
+    return hr;
+  }
   const Members& m = document_->m;
   nlohmann::ordered_json j;
   j["label1_count"] = m.label1_count;
@@ -273,7 +319,9 @@ HResult TessalyObject::members_json(std::string* out) {
 }
 
 HResult TessalyObject::last_error_description(std::string* out) {
-  if (out == nullptr) return pc::kPointer;
+  if (out == nullptr) {
+    return pc::kPointer;
+  }
   *out = last_error_;
   return pc::kOk;
 }

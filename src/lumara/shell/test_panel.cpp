@@ -26,7 +26,9 @@ void run_test_panel(Document& doc) {
   auto& input = (*doc.c.Text1)(0);
   input.set_visible(false);
   std::optional<int32_t> window = launch_number(input.text());
-  if (!window) return;
+  if (!window) {
+    return;
+  }
 
   // The login comes from the host's settings; nothing of it is built in.
   const auto& login = doc.site().settings().test_panel;

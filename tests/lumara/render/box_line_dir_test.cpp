@@ -63,8 +63,9 @@ TEST_F(BoxLineDirTest, EmptyOrNullTitleGivesZeroWidthCaption) {
   repo.add_control(501, 14, 1, 5, 1, 5, "");
   repo.add_control(501, 14, 1, 5, 1, 5, kNull);
   view_form(1);
-  for (const char* name : {"Shape1(2)", "Shape1(4)", "Label1(1)", "Label1(2)"})
+  for (const char* name : {"Shape1(2)", "Shape1(4)", "Label1(1)", "Label1(2)"}) {
     EXPECT_EQ(control(name).width(), 0) << name;
+  }
   EXPECT_EQ(control("Label1(2)").caption(), "");
   EXPECT_EQ(control("Shape1(3)").width(), 60);
 }

@@ -81,8 +81,11 @@ std::vector<std::string> expected_names(const KindCase& c, char digit, int first
 
 int loaded_elements(const forms::Form& form) {
   int n = 0;
-  for (const forms::Control* control : form.controls())
-    if (control->index().value_or(0) > 0) ++n;
+  for (const forms::Control* control : form.controls()) {
+    if (control->index().value_or(0) > 0) {
+      ++n;
+    }
+  }
   return n;
 }
 
@@ -124,8 +127,9 @@ TEST_P(KindTest, PageViewLoadsTheKindsElements) {
   for (int16_t* counter :
        {&d.m.label2_count, &d.m.text2_count, &d.m.command2_count, &d.m.check2_count,
         &d.m.combo2_count, &d.m.option2_count, &d.m.list2_count, &d.m.grid2_count,
-        &d.m.shape2_count, &d.m.line2_count, &d.m.dir2_count})
+        &d.m.shape2_count, &d.m.line2_count, &d.m.dir2_count}) {
     *counter = 1;
+  }
   platform::data::DataEnvironment env;
   repo.route(env.routing);
   auto connection = repository::open_connection(
@@ -171,8 +175,9 @@ TEST(KindEquivalenceTest, SynonymKindsGiveIdenticalControls) {
       harness.view_form(ViewFormCall(1));
       drawn.push_back(harness.control(g.element).properties());
     }
-    for (size_t i = 1; i < drawn.size(); ++i)
+    for (size_t i = 1; i < drawn.size(); ++i) {
       EXPECT_EQ(drawn[i], drawn[0]) << "kind " << g.kinds[i] << " vs " << g.kinds[0];
+    }
   }
 }
 

@@ -98,10 +98,18 @@ TEST_P(PlacementBoundTest, RowEdgesWithinAndBeyondTheBound) {
   repo.add_window(1, 501, 0, 10, 0, 10);
   std::string what = c.what;
   int top = 0, bottom = 1, left = 0, right = 1;
-  if (what == "top_c") top = c.value, bottom = c.value + 1;
-  if (what == "left_c") left = c.value, right = c.value + 1;
-  if (what == "height") bottom = c.value;
-  if (what == "width") right = c.value;
+  if (what == "top_c") {
+    top = c.value, bottom = c.value + 1;
+  }
+  if (what == "left_c") {
+    left = c.value, right = c.value + 1;
+  }
+  if (what == "height") {
+    bottom = c.value;
+  }
+  if (what == "width") {
+    right = c.value;
+  }
   repo.add_control(501, 0, top, bottom, left, right, "edge");
   view_form(1);
   if (c.error == 0) {

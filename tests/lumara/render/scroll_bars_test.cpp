@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArrangementCase{"wide screen", 60000, 9000, 400, 200, 9000, 60000, 9000, -32768, -6000}),
     [](const auto& info) {
       std::string name = info.param.what;
-      for (char& ch : name)
+      for (char& ch : name) {
         if (ch == ' ') ch = '_';
+      }
       return name;
     });
 

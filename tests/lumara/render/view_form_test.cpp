@@ -78,7 +78,9 @@ TEST_F(ViewFormTest, ResetsTheCountersOfBothViews) {
 
 TEST_F(ViewFormTest, SkippedKindsDrawNothingAndTheNextRowIsDrawn) {
   repo.add_window(1, 501, 0, 100, 0, 100);
-  for (int kind : {1, 15, 27, -1}) repo.add_control(501, kind, 1, 2, 1, 2, "skipped");
+  for (int kind : {1, 15, 27, -1}) {
+    repo.add_control(501, kind, 1, 2, 1, 2, "skipped");
+  }
   repo.add_control(501, 0, 1, 2, 1, 2, "after");
   view_form(1);
   EXPECT_EQ(control("Label1(1)").caption(), "after");

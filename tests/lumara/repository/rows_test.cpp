@@ -137,7 +137,9 @@ void check_control_cases(Repository& repo, const std::vector<ControlCase>& cases
       row = read_control_row(rs);
     });
     EXPECT_EQ(error, c.error);
-    if (error != 0 || c.error != 0) continue;
+    if (error != 0 || c.error != 0) {
+      continue;
+    }
     if (c.column == 4 || c.column == 6 || c.column == 7) {
       EXPECT_EQ(text_column(row, c.column), c.text);
     } else {
@@ -240,7 +242,9 @@ TEST(ValueItemRowTest, NullHeaderIsAnErrorNullWidthToo) {
     EXPECT_EQ(reader.read_first(value_items_query(c.control),
                                 [&](auto& rs) { item = read_value_item_row(rs); }),
               c.error);
-    if (c.error != 0) continue;
+    if (c.error != 0) {
+      continue;
+    }
     EXPECT_EQ(item.value2, c.value2);
     EXPECT_EQ(item.intval3, c.intval3);
   }

@@ -24,14 +24,17 @@ using host::ComPtr;
 class TemporaryRegistry {
  public:
   TemporaryRegistry() : path_(directory_.file("registry.toml")) {
-    if (const char* old = std::getenv("LUMARA_REGISTRY")) old_ = old;
+    if (const char* old = std::getenv("LUMARA_REGISTRY")) {
+      old_ = old;
+    }
     setenv("LUMARA_REGISTRY", path_.c_str(), 1);
   }
   ~TemporaryRegistry() {
-    if (old_.empty())
+    if (old_.empty()) {
       unsetenv("LUMARA_REGISTRY");
-    else
+    } else {
       setenv("LUMARA_REGISTRY", old_.c_str(), 1);
+    }
   }
   const std::string& path() const { return path_; }
 
@@ -132,10 +135,12 @@ TEST_F(ComponentLibraryTest, MakesADocumentThatAHostCanShowAndCall) {
   ASSERT_EQ(document->show(), pc::kOk);
   // The test panel shows its default number: its controls are reported visible.
   int visible = 0;
-  for (const auto& change : site.changes())
+  for (const auto& change : site.changes()) {
     if (change.prop == platform::forms::Property::Visible &&
-        change.value == platform::forms::PropertyValue(true))
+        change.value == platform::forms::PropertyValue(true)) {
       ++visible;
+    }
+  }
   EXPECT_EQ(visible, 3);
 
   ComPtr<pc::IDispatch> dispatch = document.as<pc::IDispatch>();

@@ -99,8 +99,9 @@ TEST_F(DesignTimeControlsTest, LinesRunBetweenTheirDesignTimeEnds) {
 }
 
 TEST_F(DesignTimeControlsTest, TabControlsStartWithThreeTabs) {
-  for (auto* tabs : {doc().c.SSTab1, doc().c.SSTab2})
+  for (auto* tabs : {doc().c.SSTab1, doc().c.SSTab2}) {
     EXPECT_EQ((*tabs)(0).captions(), std::vector<std::string>({"Tab 0", "Tab 1", "Tab 2"}));
+  }
 }
 
 TEST_F(DesignTimeControlsTest, PointersNameTheirControls) {
@@ -115,8 +116,9 @@ TEST_F(DesignTimeControlsTest, PointersNameTheirControls) {
 
 TEST_F(DesignTimeControlsTest, ScrollBarsAndTestPanelLieInFrontOfTheViews) {
   std::vector<std::string> back_to_front;
-  for (const forms::Control* c : form().stacking(nullptr))
+  for (const forms::Control* c : form().stacking(nullptr)) {
     back_to_front.push_back(c->display_name());
+  }
   const std::vector<std::string> front = {"Picture1(0)", "SSTab1(0)", "Picture2(0)",
                                           "SSTab2(0)",   "Command0",  "Command3",
                                           "Text1(0)",    "HScroll1",  "VScroll1"};
@@ -135,10 +137,11 @@ TEST_F(DesignTimeControlsTest, MembersStartAtZeroOrEmpty) {
   EXPECT_EQ(members.size(), 27u);
   for (auto& [name, value] : members.items()) {
     SCOPED_TRACE(name);
-    if (value.is_string())
+    if (value.is_string()) {
       EXPECT_EQ(value, "");
-    else
+    } else {
       EXPECT_EQ(value, 0);
+    }
   }
 }
 

@@ -61,9 +61,10 @@ TEST_F(ItemListTest, CountsItems) {
       {"", "", 0},
       {"\xC3\xA9|\xC3\xBC", "|", 2},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(count(c.path, c.separator), c.expected)
         << "\"" << c.path << "\" by \"" << c.separator << "\"";
+  }
 }
 
 struct ItemCase {
@@ -99,9 +100,10 @@ TEST_F(ItemListTest, TakesRangesOfItems) {
       {"abc", 2, 2, "", ""},
       {"\xC3\xA9|\xC3\xBC", 2, 2, "|", "\xC3\xBC"},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(item(c.path, c.start, c.stop, c.separator), c.expected)
         << "\"" << c.path << "\" " << c.start << ".." << c.stop << " by \"" << c.separator << "\"";
+  }
 }
 
 TEST_F(ItemListTest, LeavesItsParametersUnchanged) {
@@ -141,14 +143,18 @@ TEST_F(ItemListTest, AnOccurrenceAtCharacterThirtyTwoThousandSevenHundredSixtySe
 TEST_F(ItemListTest, PositionsCountCharactersNotBytes) {
   std::string e_acute = "\xC3\xA9";
   std::string text;
-  for (int i = 0; i < 32765; ++i) text += e_acute;  // 65530 bytes, 32765 characters
+  for (int i = 0; i < 32765; ++i) {
+    text += e_acute;  // 65530 bytes, 32765 characters
+  }
   EXPECT_EQ(count(text + "|x", "|"), 2);
   EXPECT_EQ(item(text + "|x", 2, 2, "|"), "x");
 }
 
 TEST_F(ItemListTest, ReachesTheLastOfThirtyTwoThousandSevenHundredSixtySevenItems) {
   std::string list;
-  for (int i = 1; i < 32767; ++i) list += "x|";
+  for (int i = 1; i < 32767; ++i) {
+    list += "x|";
+  }
   list += "last";
   EXPECT_EQ(item(list, 32767, 32767, "|"), "last");
   EXPECT_EQ(item(list, 32766, 32767, "|"), "x|last");

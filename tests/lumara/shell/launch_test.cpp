@@ -130,10 +130,11 @@ TEST_F(LaunchTest, AddressesDecideWhatIsDrawn) {
     SCOPED_TRACE(c.what);
     auto h = start(c.address);
     Document& d = h->document();
-    if (c.call)
+    if (c.call) {
       expect_drawn(d, *c.call);
-    else
+    } else {
       expect_nothing_drawn(d);
+    }
     EXPECT_TRUE(c.panel ? panel_visible(d) : panel_hidden(d));
   }
 }
@@ -154,8 +155,9 @@ std::vector<std::string> property_changes(const testing::FakeSite& site, forms::
                                           const std::string& prop) {
   std::vector<std::string> out;
   for (const forms::Change& change : site.changes()) {
-    if (change.kind != forms::Change::Kind::Set || forms::property_name(change.prop) != prop)
+    if (change.kind != forms::Change::Kind::Set || forms::property_name(change.prop) != prop) {
       continue;
+    }
     out.push_back(form.find(change.id)->display_name() + "=" +
                   host::shared::property_json(change.value).dump());
   }
@@ -169,9 +171,11 @@ TEST_F(LaunchTest, TestPanelShowsItsThreeControlsThenTheDefaultNumber) {
   EXPECT_EQ(property_changes(site, h->form(), "Text"),
             std::vector<std::string>({"Text1(0)=\"268436304\""}));
   std::vector<std::string> order;
-  for (const forms::Change& change : site.changes())
-    if (change.kind == forms::Change::Kind::Set)
+  for (const forms::Change& change : site.changes()) {
+    if (change.kind == forms::Change::Kind::Set) {
       order.push_back(std::string(forms::property_name(change.prop)));
+    }
+  }
   EXPECT_EQ(order, std::vector<std::string>({"Visible", "Visible", "Visible", "Text"}));
   expect_nothing_drawn(h->document());
 }

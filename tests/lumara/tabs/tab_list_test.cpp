@@ -7,7 +7,9 @@ namespace {
 
 TEST(TabList, AppendsDecimalIdsJoinedByBars) {
   std::string list;
-  for (int32_t id : {12, -3, 0, 2147483647}) list = tab_list_with(list, id);
+  for (int32_t id : {12, -3, 0, 2147483647}) {
+    list = tab_list_with(list, id);
+  }
   EXPECT_EQ(list, "12|-3|0|2147483647");
 }
 

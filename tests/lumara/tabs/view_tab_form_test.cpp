@@ -143,8 +143,9 @@ TEST_F(ViewTabFormTest, ClearingUnloadsEveryPageElementAboveOne) {
   add_tab_row(12, "twelve");
   add_tab_row(40, "forty");
   add_page(12, {"a", "b"});
-  for (int16_t kind : {4, 3, 9, 19, 13, 7, 6, 26, 5, 14})
+  for (int16_t kind : {4, 3, 9, 19, 13, 7, 6, 26, 5, 14}) {
     repo.add_control(1012, kind, 40, 50, 5, 50, "x", "option");
+  }
   add_page(40);
   view_form(1);
   ASSERT_THAT(boxes(), IsEmpty());
@@ -155,9 +156,13 @@ TEST_F(ViewTabFormTest, ClearingUnloadsEveryPageElementAboveOne) {
   std::vector<std::string> arrays;  // array names in the order of their first unload
   std::map<std::string, int> last_index;
   for (const platform::forms::Change& c : site.changes()) {
-    if (c.kind != platform::forms::Change::Kind::Destroy) continue;
+    if (c.kind != platform::forms::Change::Kind::Destroy) {
+      continue;
+    }
     ASSERT_TRUE(c.index.has_value()) << c.name;
-    if (arrays.empty() || arrays.back() != c.name) arrays.push_back(c.name);
+    if (arrays.empty() || arrays.back() != c.name) {
+      arrays.push_back(c.name);
+    }
     if (last_index.count(c.name)) {
       EXPECT_LT(*c.index, last_index[c.name]) << c.name;
     }
@@ -172,8 +177,9 @@ TEST_F(ViewTabFormTest, ClearingUnloadsEveryPageElementAboveOne) {
   Members& m = doc().m;
   for (int16_t count : {m.label2_count, m.command2_count, m.text2_count, m.list2_count,
                         m.line2_count, m.grid2_count, m.combo2_count, m.check2_count, m.dir2_count,
-                        m.option2_count, m.shape2_count})
+                        m.option2_count, m.shape2_count}) {
     EXPECT_EQ(count, 1);
+  }
 }
 
 }  // namespace
