@@ -1,22 +1,14 @@
 #include "cli/sqlite_paths.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "platform/data/connection_string.h"
 #include "platform/data/driver_family.h"
+#include "platform/runtime/ascii_case.h"
 
 namespace lumara::cli {
 
 namespace {
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 bool needs_anchoring(const std::string& path) {
   return !path.empty() && path.front() != '/' && path != ":memory:" && path.rfind("file:", 0) != 0;
@@ -35,7 +27,8 @@ std::string anchor_sqlite_database(const std::string& odbc, const std::filesyste
   size_t copied = 0;
   for (const auto& token :
        platform::data::tokenize_connection_string(odbc, ConnectionStringDialect::kSqliteDriver)) {
-    if (!token.has_equals || !equals_ignoring_case(token.key, "Database") ||
+    if (!token.has_equals ||
+        !platform::runtime::equals_ignoring_ascii_case(token.key, "Database") ||
         !needs_anchoring(token.value)) {
       continue;
     }

@@ -6,6 +6,7 @@
 #include "host/catalog/repository_windows.h"
 #include "platform/data/connection.h"
 #include "platform/data/connection_string.h"
+#include "platform/runtime/ascii_case.h"
 
 namespace host::catalog {
 
@@ -14,16 +15,14 @@ namespace {
 constexpr int kConnectionTimeoutSeconds = 10;
 constexpr size_t kMostPerPage = 200;
 
-char ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool contains_ignoring_case(std::string_view text, std::string_view part) {
   if (part.empty()) {
     return true;
   }
-  auto it = std::search(text.begin(), text.end(), part.begin(), part.end(),
-                        [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
+  auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
+    using platform::runtime::ascii_lower;
+    return ascii_lower(a) == ascii_lower(b);
+  });
   return it != text.end();
 }
 

@@ -1,26 +1,19 @@
 #include "host/web/log_safety.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "platform/data/connection_string.h"
+#include "platform/runtime/ascii_case.h"
 
 namespace host::web {
 
 namespace {
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 // Masks the string value of every JSON key "password" (any letter case).
 std::string without_json_passwords(std::string_view text) {
   static constexpr std::string_view kKey = "\"password\"";
-  std::string folded = lower(text);
+  std::string folded = platform::runtime::ascii_lower(text);
   std::string out;
   size_t copied = 0;
   size_t at = 0;
@@ -63,7 +56,7 @@ void append_hex_escape(std::string& out, const char* format, unsigned value) {
 }  // namespace
 
 std::string address_for_log(std::string_view address) {
-  std::string folded = lower(address);
+  std::string folded = platform::runtime::ascii_lower(address);
   size_t cut = std::min(folded.find('?'), folded.find("%3f"));
   return escape_for_log(address.substr(0, std::min(cut, address.size())));
 }

@@ -1,16 +1,15 @@
 #include "host/web/origin_policy.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/runtime/ascii_case.h"
 
 namespace host::web {
 
 namespace {
 
 std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string out = platform::runtime::ascii_lower(text);
   while (!out.empty() && out.back() == '/') {
     out.pop_back();
   }

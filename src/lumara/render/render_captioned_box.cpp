@@ -2,7 +2,7 @@
 
 #include "lumara/render/placement.h"
 #include "lumara/render/renderers.h"
-#include "lumara/shell/code_points.h"
+#include "platform/runtime/code_points.h"
 #include "platform/runtime/single.h"
 
 namespace lumara::render {
@@ -13,7 +13,7 @@ namespace {
 
 // The strip and the label are 6 twips wide per character of the title (a 32-bit product).
 float caption_width(const std::string& title) {
-  size_t characters = decode_characters(title).size();
+  size_t characters = rt::decode_characters(title).size();
   if (characters > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
     rt::raise_overflow();
   }

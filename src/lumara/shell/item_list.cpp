@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "lumara/shell/code_points.h"
 #include "lumara/shell/own_interface.h"
 #include "lumara/shell/tessaly_interface.h"
 #include "platform/runtime/checked.h"
+#include "platform/runtime/code_points.h"
 
 namespace lumara {
 
@@ -54,8 +54,8 @@ int16_t item_count(std::string_view path_str, std::string_view separator) {
   if (path_str.empty()) {
     return 0;
   }
-  std::u32string path = decode_characters(path_str);
-  std::u32string sep = decode_characters(separator);
+  std::u32string path = rt::decode_characters(path_str);
+  std::u32string sep = rt::decode_characters(separator);
   int16_t count = 1;
   std::u32string_view rest = path;
   for (int16_t p = find_occurrence(rest, sep); p > 0; p = find_occurrence(rest, sep)) {
@@ -75,8 +75,8 @@ std::string item(ITessaly& self, std::string_view path_str, int16_t start_item, 
     return {};
   }
 
-  std::u32string path = decode_characters(path_str);
-  std::u32string sep = decode_characters(separator);
+  std::u32string path = rt::decode_characters(path_str);
+  std::u32string sep = rt::decode_characters(separator);
   std::u32string result;
   int16_t i = 1;
   std::u32string_view rest = path;
@@ -90,7 +90,7 @@ std::string item(ITessaly& self, std::string_view path_str, int16_t start_item, 
   if (!rest.empty() && i >= start_item && i <= stop_item) {
     join(result, sep, rest);
   }
-  return encode_characters(result);
+  return rt::encode_characters(result);
 }
 
 }  // namespace lumara

@@ -1,17 +1,15 @@
 #include "platform/component/type_library.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/runtime/ascii_case.h"
 
 namespace platform::component {
 
 namespace {
 
 bool same_name(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
+  return runtime::equals_ignoring_ascii_case(a, b);
 }
 
 }  // namespace

@@ -1,21 +1,14 @@
 #include "platform/data/connection_routing.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/data/connection_string.h"
+#include "platform/runtime/ascii_case.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace platform::data {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 [[noreturn]] void refuse(std::string description) {
   runtime::raise(runtime::kDatabaseError, std::move(description));
@@ -166,9 +159,9 @@ RoutedConnection route_connection_string(std::string_view ole_db_string,
   auto pairs = parse_connection_string(ole_db_string, ConnectionStringDialect::kOleDb);
   std::string provider = find_connection_value(pairs, "Provider").value_or("");
   RoutedConnection routed;
-  if (lower(provider) == "msdaora") {
+  if (runtime::ascii_lower(provider) == "msdaora") {
     route_oracle(pairs, routing, routed);
-  } else if (lower(provider) == "sqloledb") {
+  } else if (runtime::ascii_lower(provider) == "sqloledb") {
     route_sql_server(pairs, routing, routed);
   } else if (provider.empty()) {
     refuse("The connection string names no provider");

@@ -1,7 +1,8 @@
 #include "platform/data/connection_string.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/runtime/ascii_case.h"
 
 namespace platform::data {
 
@@ -9,13 +10,6 @@ namespace {
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 std::string_view trim(std::string_view s) {
@@ -156,7 +150,7 @@ size_t farthest_value_end(std::string_view text, size_t at) {
 // where its value begins.
 std::optional<size_t> password_value_at(std::string_view text, size_t at) {
   for (std::string_view name : {std::string_view("password"), std::string_view("pwd")}) {
-    if (!equals_ignoring_case(text.substr(at, name.size()), name)) {
+    if (!runtime::equals_ignoring_ascii_case(text.substr(at, name.size()), name)) {
       continue;
     }
     size_t i = at + name.size();
@@ -192,7 +186,7 @@ ConnectionStringPairs parse_connection_string(std::string_view text,
 std::optional<std::string> find_connection_value(const ConnectionStringPairs& pairs,
                                                  std::string_view key) {
   for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
-    if (equals_ignoring_case(it->first, key)) {
+    if (runtime::equals_ignoring_ascii_case(it->first, key)) {
       return it->second;
     }
   }
@@ -237,7 +231,8 @@ std::string odbc_braced(std::string_view value) {
 
 bool is_password_key(std::string_view key) {
   key = trim(key);
-  return equals_ignoring_case(key, "Password") || equals_ignoring_case(key, "PWD");
+  return runtime::equals_ignoring_ascii_case(key, "Password") ||
+         runtime::equals_ignoring_ascii_case(key, "PWD");
 }
 
 std::string mask_password(std::string_view connection_string, ConnectionStringDialect dialect) {
@@ -276,10 +271,8 @@ std::string mask_passwords_in_text(std::string_view text) {
 }
 
 bool selects_sql_server(std::string_view db_type) {
-  auto lower = [](char ch) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  };
-  return db_type.size() >= 2 && lower(db_type[0]) == 's' && lower(db_type[1]) == 'q';
+  using runtime::ascii_lower;
+  return db_type.size() >= 2 && ascii_lower(db_type[0]) == 's' && ascii_lower(db_type[1]) == 'q';
 }
 
 std::string ole_db_connection_string(std::string_view user_name, std::string_view password,

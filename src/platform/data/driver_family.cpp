@@ -4,23 +4,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 
 #include "platform/data/connection_string.h"
 #include "platform/data/odbc_environment.h"
+#include "platform/runtime/ascii_case.h"
 
 namespace platform::data {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 // One entry of odbc.ini or odbcinst.ini, as the driver manager reads it; "" when absent.
 std::string registration_entry(const std::string& section, const char* key, const char* file) {
@@ -36,7 +29,7 @@ std::string registration_entry(const std::string& section, const char* key, cons
 }
 
 DriverFamily family_of_library(const std::string& library) {
-  std::string name = lower(std::filesystem::path(library).filename().string());
+  std::string name = runtime::ascii_lower(std::filesystem::path(library).filename().string());
   if (name.find("sqlite") != std::string::npos) {
     return DriverFamily::kSqlite;
   }

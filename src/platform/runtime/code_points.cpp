@@ -1,50 +1,12 @@
-#include "lumara/shell/code_points.h"
+#include "platform/runtime/code_points.h"
 
-namespace lumara {
+#include "platform/runtime/utf8_sequence.h"
+
+namespace platform::runtime {
 
 namespace {
 
 constexpr char32_t kEscapedByteBase = 0xDC00;
-
-bool is_continuation(unsigned char b) {
-  return (b & 0xC0) == 0x80;
-}
-
-// Length and value of the valid sequence at text[i], or 0 when it is not one.
-size_t valid_sequence(std::string_view text, size_t i, char32_t& value) {
-  auto b = static_cast<unsigned char>(text[i]);
-  if (b < 0x80) {
-    value = b;
-    return 1;
-  }
-  size_t length = 0;
-  char32_t v = 0;
-  char32_t minimum = 0;
-  if ((b & 0xE0) == 0xC0) {
-    length = 2, v = b & 0x1F, minimum = 0x80;
-  } else if ((b & 0xF0) == 0xE0) {
-    length = 3, v = b & 0x0F, minimum = 0x800;
-  } else if ((b & 0xF8) == 0xF0) {
-    length = 4, v = b & 0x07, minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) {
-    return 0;
-  }
-  for (size_t k = 1; k < length; ++k) {
-    auto c = static_cast<unsigned char>(text[i + k]);
-    if (!is_continuation(c)) {
-      return 0;
-    }
-    v = v << 6 | (c & 0x3F);
-  }
-  if (v < minimum || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
-    return 0;
-  }
-  value = v;
-  return length;
-}
 
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -70,14 +32,13 @@ std::u32string decode_characters(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    char32_t value = 0;
-    size_t length = valid_sequence(utf8, i, value);
-    if (length == 0) {
+    Utf8Sequence sequence = utf8_sequence_at(utf8, i);
+    if (sequence.length == 0) {
       out += static_cast<char32_t>(kEscapedByteBase + static_cast<unsigned char>(utf8[i]));
       ++i;
     } else {
-      out += value;
-      i += length;
+      out += static_cast<char32_t>(sequence.code);
+      i += sequence.length;
     }
   }
   return out;
@@ -96,4 +57,4 @@ std::string encode_characters(std::u32string_view characters) {
   return out;
 }
 
-}  // namespace lumara
+}  // namespace platform::runtime

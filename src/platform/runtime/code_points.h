@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace lumara {
+namespace platform::runtime {
 
 std::u32string decode_characters(std::string_view utf8);
 std::string encode_characters(std::u32string_view characters);
 
-}  // namespace lumara
+}  // namespace platform::runtime
