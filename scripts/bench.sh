@@ -7,8 +7,8 @@
 #   bash scripts/bench.sh --quick    # one short round of each, as a smoke run
 #   bash scripts/bench.sh --only NAME[,NAME...]   # only these steps (see the list below)
 #
-# Steps: view_driver, page_load, memory, draw, first_paint, tab_switch_sqlite, tab_switch_postgres,
-# multi_host, soak, catalog.
+# Steps: view_driver, pool_memory, page_load, memory, draw, first_paint, tab_switch_sqlite,
+# tab_switch_postgres, multi_host, soak, catalog.
 # Every figure is a ratio within one run or min/median/max over at least five runs; read them as
 # one machine's. Exit status: non-zero when a step failed or overran its time limit.
 set -uo pipefail
@@ -70,6 +70,8 @@ cmake --preset default >/dev/null && cmake --build --preset default -j 3 >/dev/n
 
 if ((quick)); then
   run_step view_driver 120 view_driver 1
+  run_step pool_memory 120 "$build/bin/pooled_connection_memory_bench" --benchmark_color=false \
+    --benchmark_min_time=0.05
   run_step page_load 120 node bench/load/page_load.mjs 20 3
   run_step memory 120 node bench/load/memory_per_document.mjs 1 20
   run_step draw 180 node bench/load/draw_benchmark.mjs 1
@@ -84,6 +86,9 @@ if ((quick)); then
   run_step catalog 180 bench/catalog/bulk_bench.sh "$build" 100 1
 else
   run_step view_driver 300 view_driver 5
+  # Heap per kept SQLite connection and a read's time, by page cache size.
+  run_step pool_memory 120 "$build/bin/pooled_connection_memory_bench" --benchmark_color=false \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
   run_step page_load 240 node bench/load/page_load.mjs 200 20
   run_step memory 600 node bench/load/memory_per_document.mjs 5 50,200,800
   run_step draw 300 node bench/load/draw_benchmark.mjs 5

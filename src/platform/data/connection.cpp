@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/data/connection_internals.h"
 #include "platform/data/connection_pool.h"
@@ -23,6 +24,22 @@ namespace {
 // Passwords this short are not scrubbed from driver messages: replacing every occurrence of
 // one or two characters would garble the message, and drivers do not echo passwords anyway.
 constexpr size_t kShortestScrubbedSecret = 4;
+
+// Caps the page cache of an SQLite connection that will be kept (the driver has no keyword for
+// it): an idle kept connection otherwise holds every page it has read, up to about 2 MiB. A
+// failure leaves the driver's cache as it is; the connection works either way.
+void limit_page_cache(SQLHDBC dbc, int kib) {
+  if (kib <= 0) {
+    return;
+  }
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) {
+    return;
+  }
+  std::string pragma = "PRAGMA cache_size = -" + std::to_string(kib);
+  SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(pragma.data()), SQL_NTS);
+  SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+}
 
 }  // namespace
 
@@ -137,6 +154,9 @@ void Connection::open() {
     fresh->connected_at = std::chrono::steady_clock::now();
     impl_->pooled = std::move(*fresh);
     impl_->pool = env_->pool;
+    if (kind == DriverFamily::kSqlite) {
+      limit_page_cache(dbc, env_->pool->settings().sqlite_cache_kib);
+    }
   }
 
   SQLUSMALLINT max_active = 0;

@@ -39,6 +39,9 @@ struct PoolSettings {
   int max_idle_total = 64;
   // How long a server may take to answer the check before its connection is dropped.
   std::chrono::milliseconds probe_limit = std::chrono::seconds(2);
+  // The most page cache a kept SQLite connection holds, in KiB (its cache_size); 0 leaves
+  // the driver's own (about 2 MiB, filled as pages are read, kept while the connection is).
+  int sqlite_cache_kib = 64;
 };
 
 using PoolKey = std::array<unsigned char, 32>;

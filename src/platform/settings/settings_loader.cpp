@@ -261,6 +261,9 @@ void read_pool(const SettingsReader& in, data::PoolSettings& pool) {
   if (auto v = in.integer("data", "pool_max_total", 0, 10000)) {
     pool.max_idle_total = static_cast<int>(*v);
   }
+  if (auto v = in.integer("data", "pool_sqlite_cache_kib", 0, 1048576)) {
+    pool.sqlite_cache_kib = static_cast<int>(*v);
+  }
 }
 
 }  // namespace

@@ -131,6 +131,25 @@ TEST_F(SqlitePoolTest, ANewFileAtThePathIsNeverReadThroughAnOldConnection) {
   }
 }
 
+// A connection that will be kept gets the page cache of the settings, and keeps it when it is
+// handed out again; 0 leaves the driver's own.
+TEST_F(SqlitePoolTest, AKeptConnectionHasTheSettingsPageCache) {
+  const struct {
+    int kib;
+    const char* expected;
+  } cases[] = {{64, "-64"}, {0, "-2000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kib);
+    PoolSettings settings;
+    settings.sqlite_cache_kib = c.kib;
+    PoolFixture fresh(settings);
+    fresh.env.routing = pooled.env.routing;
+    EXPECT_EQ(PoolFixture::read_one(*fresh.open("db"), "PRAGMA cache_size"), c.expected);
+    EXPECT_EQ(PoolFixture::read_one(*fresh.open("db"), "PRAGMA cache_size"), c.expected);
+    EXPECT_EQ(fresh.pool().counts().reused, 1u);
+  }
+}
+
 TEST(ConnectionPoolLimits, KeepsAtMostTheCapsAndClosesIdleConnectionsInTime) {
   lumara::testing::SqliteFixture a("CREATE TABLE t (v TEXT);");
   lumara::testing::SqliteFixture b("CREATE TABLE t (v TEXT);");

@@ -64,6 +64,7 @@ pool_idle_seconds = 5
 pool_max_age_seconds = 30
 pool_max_per_key = 3
 pool_max_total = 7
+pool_sqlite_cache_kib = 32
 )";
 
 TEST(ParseSettings, ReadsEveryKey) {
@@ -108,6 +109,7 @@ TEST(ParseSettings, ReadsEveryKey) {
   EXPECT_EQ(s.pool.max_age, std::chrono::seconds(30));
   EXPECT_EQ(s.pool.max_idle_per_key, 3);
   EXPECT_EQ(s.pool.max_idle_total, 7);
+  EXPECT_EQ(s.pool.sqlite_cache_kib, 32);
 }
 
 TEST(ParseSettings, AnEmptyFileGivesTheSafeDefaults) {
