@@ -3,6 +3,8 @@
 #include "lumara/repository/queries.h"
 #include "platform/data/recordset.h"
 
+#include <vector>
+
 namespace lumara::render {
 
 namespace rt = platform::runtime;
@@ -20,17 +22,25 @@ void render_grid(View& view, const ControlRow& row, Factors f, RenderCall& call)
   }
   platform::data::Recordset& items = *call.value_items;
   items.open(repository::value_items_query(row.objid), *call.connection);
-  forms::DataGrid::Columns& columns = grid.columns();
+  // The columns go to the grid at once (one change, not four per column); a row that fails
+  // leaves the grid with the columns read before it, the failing one as far as it got.
+  std::vector<forms::GridColumn> read;
   int16_t position = 0;
-  while (!items.eof()) {
-    repository::ValueItemRow item = repository::read_value_item_row(items);
-    items.move_next();
-    columns.add(position);
-    columns.set_caption(position, item.value2);
-    columns.set_width(position, rt::mul16(f.x, item.intval3));
-    columns.set_alignment(position, 2);
-    position = rt::add16(position, 1);
+  try {
+    while (!items.eof()) {
+      repository::ValueItemRow item = repository::read_value_item_row(items);
+      items.move_next();
+      forms::GridColumn& column = read.emplace_back();
+      column.caption = item.value2;
+      column.width = rt::mul16(f.x, item.intval3);
+      column.alignment = 2;
+      position = rt::add16(position, 1);
+    }
+  } catch (...) {
+    grid.columns().insert(0, std::move(read));
+    throw;
   }
+  grid.columns().insert(0, std::move(read));
   items.close();
 }
 

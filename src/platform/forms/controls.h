@@ -160,6 +160,9 @@ class DataGrid : public Control {
     // Inserts a new column at position (0..count); returns it. Out of range is refused (9).
     // Change a column through the setters below: they report it, the reference does not.
     GridColumn& add(int16_t position);
+    // Inserts columns at position (0..count) in their order, reported as one change; refused
+    // as add and the setters refuse (nothing is inserted then).
+    void insert(int16_t position, std::vector<GridColumn> columns);
     // The column at position; out of range is refused (9 "Subscript out of range").
     GridColumn& item(int16_t position);
     int16_t count() const { return static_cast<int16_t>(columns_.size()); }

@@ -15,6 +15,22 @@ GridColumn& DataGrid::Columns::add(int16_t position) {
   return *it;
 }
 
+void DataGrid::Columns::insert(int16_t position, std::vector<GridColumn> columns) {
+  if (position < 0 || position > count()) {
+    raise_subscript_out_of_range();
+  }
+  for (const GridColumn& column : columns) {
+    require_finite(column.width);
+    require_range(column.alignment, 0, 2);
+  }
+  if (columns.empty()) {
+    return;
+  }
+  columns_.insert(columns_.begin() + position, std::make_move_iterator(columns.begin()),
+                  std::make_move_iterator(columns.end()));
+  changed();
+}
+
 GridColumn& DataGrid::Columns::item(int16_t position) {
   if (position < 0 || position >= count()) {
     raise_subscript_out_of_range();

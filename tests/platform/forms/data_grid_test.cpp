@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "design_form.h"
 #include "error_number.h"
 
@@ -71,6 +73,38 @@ TEST(DataGrid, EveryColumnChangeReportsTheWholeColumnArray) {
   EXPECT_EQ(value_json(d.host.changes[1].value),
             nlohmann::json::parse(R"([{"Caption":"","Width":-15,"Alignment":0}])"));
   EXPECT_EQ(*grid.properties().find(Property::Columns), d.host.changes[1].value);
+}
+
+TEST(DataGrid, ColumnsInsertedTogetherAreOneChange) {
+  DesignForm d;
+  DataGrid& grid = d.grid1.load(1);
+  grid.columns().add(0);
+  grid.columns().set_caption(0, "own");
+  d.host.changes.clear();
+  grid.columns().insert(0, {{"A", 600, 2}, {"B", -15, 1}});
+  grid.columns().insert(2, {});  // nothing to insert: no change
+  ASSERT_EQ(d.host.changes.size(), 1u);
+  EXPECT_EQ(d.host.changes[0].prop, Property::Columns);
+  EXPECT_EQ(captions_of(grid), (std::vector<std::string>{"A", "B", "own"}));
+  EXPECT_EQ(*grid.properties().find(Property::Columns), d.host.changes[0].value);
+
+  const struct {
+    const char* what;
+    int16_t position;
+    std::vector<GridColumn> columns;
+    int number;
+  } refused[] = {
+      {"past the end", 4, {{"x", 0, 0}}, 9},
+      {"at a negative position", -1, {{"x", 0, 0}}, 9},
+      {"an alignment above 2", 0, {{"x", 0, 0}, {"y", 0, 3}}, 380},
+      {"a width that is not a number", 0, {{"x", std::numeric_limits<float>::quiet_NaN(), 0}}, 380},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(error_number_of([&] { grid.columns().insert(c.position, c.columns); }), c.number)
+        << c.what;
+  }
+  EXPECT_EQ(grid.columns().count(), 3) << "a refused insert inserted something";
+  EXPECT_EQ(d.host.changes.size(), 1u);
 }
 
 }  // namespace
