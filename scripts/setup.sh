@@ -13,6 +13,7 @@ debs=(
   postgresql-15 postgresql-client-15
   chromium
   nginx openssl
+  linux-perf heaptrack gdb
 )
 # Node.js may come from another packaging that bundles npm; install Debian's only when absent.
 command -v npm >/dev/null 2>&1 || debs+=(nodejs npm)
