@@ -186,7 +186,9 @@ TEST_F(ControlTreeTest, StackingFollowsCreatesMovesReparentsAndUnloads) {
     EXPECT_EQ(tree.stacking_of(std::nullopt), step.document);
     EXPECT_EQ(tree.stacking_of(1), step.picture);
     std::vector<int> creates;
-    for (const Change& c : tree.as_creates()) creates.push_back(c.id);
+    for (const Change& c : tree.as_creates()) {
+      creates.push_back(c.id);
+    }
     EXPECT_EQ(creates, step.creates);
   }
 }
