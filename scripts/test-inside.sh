@@ -12,6 +12,10 @@ record() {  # name status
   if [ "$2" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); failures+=("$1"); fi
 }
 
+# clang-tidy over the sources the release build compiles (scripts/lint.sh prints its heading).
+bash scripts/lint.sh tidy
+record "clang-tidy" $?
+
 printf '\n==== C++ tests (release)\n'
 ctest --preset default -j "$jobs" --timeout 300
 record "ctest release" $?
