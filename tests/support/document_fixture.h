@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "fake_site.h"
-#include "lumara/shell/document.h"
+#include "lumara/document/document.h"
+#include "lumara/repository/connect.h"
+#include "lumara/repository/session.h"
 #include "lumara/shell/tessaly_interface.h"
+#include "platform/data/data_environment.h"
 #include "repo_fixture.h"
 
 namespace lumara {
@@ -100,6 +103,16 @@ class BasicDocumentFixture : public ::testing::Test {
 
   platform::forms::Control* find(std::string_view name) { return harness().find(name); }
   platform::forms::Control& control(std::string_view name) { return harness().control(name); }
+  // A repository session like the one view_form opens (empty login), on an environment of its
+  // own, for calling renderers directly.
+  repository::Session& session() {
+    if (!session_) {
+      repo.route(session_environment_.routing);
+      session_ = std::make_unique<repository::Session>(
+          repository::build_connection_string("", "", "oracle", "repo", ""), session_environment_);
+    }
+    return *session_;
+  }
   template <typename T>
   T& control_as(std::string_view name) {
     return dynamic_cast<T&>(control(name));
@@ -110,6 +123,8 @@ class BasicDocumentFixture : public ::testing::Test {
 
  private:
   std::unique_ptr<DocumentHarness> harness_;
+  platform::data::DataEnvironment session_environment_;
+  std::unique_ptr<repository::Session> session_;
 };
 
 using DocumentFixture = BasicDocumentFixture<RepoFixture>;

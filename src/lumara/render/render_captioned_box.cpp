@@ -37,11 +37,11 @@ float left_moved_by(const View& view, const ControlRow& row, Factors f, float by
 // A rectangle on the row's edges with the title written over its top edge near the left
 // corner: a solid strip without outline masks the border, and the caption label lies on it.
 void render_captioned_box(View& view, const ControlRow& row, Factors f) {
-  forms::Shape& box = load_next_element(view, *view.shapes, *view.shape_count);
+  forms::Shape& box = load_next_element(view, *view.controls->shapes, view.counters->shape);
   place_on_row(box, view, row, f);
   box.set_visible(true);
 
-  forms::Shape& strip = load_next_element(view, *view.shapes, *view.shape_count);
+  forms::Shape& strip = load_next_element(view, *view.controls->shapes, view.counters->shape);
   strip.set_top(top_moved_by(view, row, f, -5));
   strip.set_height(20);
   strip.set_left(left_moved_by(view, row, f, 18));
@@ -51,7 +51,7 @@ void render_captioned_box(View& view, const ControlRow& row, Factors f) {
   strip.set_border_style(0);
   strip.set_visible(true);
 
-  forms::Label& label = load_next_element(view, *view.labels, *view.label_count);
+  forms::Label& label = load_next_element(view, *view.controls->labels, view.counters->label);
   label.set_top(top_moved_by(view, row, f, -5));
   label.set_height(20);
   label.set_left(left_moved_by(view, row, f, 20));

@@ -8,7 +8,7 @@ namespace rt = platform::runtime;
 
 // From the row's top-left corner to one pixel above its bottom-right corner.
 void render_line(View& view, const ControlRow& row, Factors f) {
-  forms::Line& line = load_next_element(view, *view.lines, *view.line_count);
+  forms::Line& line = load_next_element(view, *view.controls->lines, view.counters->line);
   const forms::PictureBox& offset = *view.main_view;
   float y1 = rt::mul16(f.y, row.top_c);
   line.set_y1(rt::single_add(y1, offset.top()));

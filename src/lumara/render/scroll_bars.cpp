@@ -1,15 +1,12 @@
-// The scroll bars of the main view: placed around the visible client area by each view_form
-// call and again whenever the client area changes size, and moving Picture1(0) when their
-// value changes.
+#include "lumara/render/scroll_bars.h"
 
 #include <cstdlib>
 
-#include "lumara/shell/document.h"
 #include "platform/runtime/checked.h"
 #include "platform/runtime/rounding.h"
 #include "platform/runtime/single.h"
 
-namespace lumara {
+namespace lumara::render {
 
 namespace rt = platform::runtime;
 
@@ -33,12 +30,12 @@ int16_t change_step(int16_t max, int16_t divisor) {
 
 }  // namespace
 
-void Document::set_scroll_bars() {
-  forms::ScrollBar& h = *c.HScroll1;
-  forms::ScrollBar& v = *c.VScroll1;
-  const forms::PictureBox& view = (*c.Picture1)(0);
-  float client_width = form_.client_width();
-  float client_height = form_.client_height();
+void set_scroll_bars(state::DocumentState& doc) {
+  forms::ScrollBar& h = *doc.controls.HScroll1;
+  forms::ScrollBar& v = *doc.controls.VScroll1;
+  const forms::PictureBox& view = (*doc.controls.Picture1)(0);
+  float client_width = doc.form.client_width();
+  float client_height = doc.form.client_height();
 
   h.set_left(0);
   v.set_top(0);
@@ -75,19 +72,19 @@ void Document::set_scroll_bars() {
 // A client area that changes size after the view was drawn (a browser window is resized at
 // any time) gets the bars arranged for its new size, so that the whole view stays reachable.
 // Before any view is drawn there is nothing to arrange: the first arrangement reads the size.
-void Document::client_area_changed() {
-  if (!(*c.Picture1)(0).visible()) {
+void client_area_changed(state::DocumentState& doc) {
+  if (!(*doc.controls.Picture1)(0).visible()) {
     return;
   }
-  set_scroll_bars();
+  set_scroll_bars(doc);
 }
 
-void Document::HScroll1_Change() {
-  (*c.Picture1)(0).set_left(rt::checked_neg<int16_t>(c.HScroll1->value()));
+void horizontal_scroll_changed(state::DocumentState& doc) {
+  (*doc.controls.Picture1)(0).set_left(rt::checked_neg<int16_t>(doc.controls.HScroll1->value()));
 }
 
-void Document::VScroll1_Change() {
-  (*c.Picture1)(0).set_top(rt::checked_neg<int16_t>(c.VScroll1->value()));
+void vertical_scroll_changed(state::DocumentState& doc) {
+  (*doc.controls.Picture1)(0).set_top(rt::checked_neg<int16_t>(doc.controls.VScroll1->value()));
 }
 
-}  // namespace lumara
+}  // namespace lumara::render

@@ -4,52 +4,11 @@
 // Both are always offset by Picture1(0)'s current Top and Left.
 
 #include <cstdint>
-#include <memory>
 
-#include "lumara/shell/document.h"
-
-namespace platform::data {
-class Connection;
-class Recordset;
-}  // namespace platform::data
+#include "lumara/repository/rows.h"
+#include "lumara/state/document_state.h"
 
 namespace lumara::render {
-
-struct View {
-  Document* doc = nullptr;
-  bool is_page = false;
-  forms::PictureBox* container = nullptr;  // Picture1(0) or Picture2(0)
-  forms::PictureBox* main_view = nullptr;  // Picture1(0): the offset of every position
-
-  forms::ControlArray<forms::Label>* labels = nullptr;
-  forms::ControlArray<forms::TextBox>* texts = nullptr;
-  forms::ControlArray<forms::CommandButton>* commands = nullptr;
-  forms::ControlArray<forms::CheckBox>* checks = nullptr;
-  forms::ControlArray<forms::ComboBox>* combos = nullptr;
-  forms::ControlArray<forms::ListBox>* lists = nullptr;
-  forms::ControlArray<forms::OptionButton>* options = nullptr;
-  forms::ControlArray<forms::DataGrid>* grids = nullptr;
-  forms::ControlArray<forms::Shape>* shapes = nullptr;
-  forms::ControlArray<forms::Line>* lines = nullptr;
-  forms::ControlArray<forms::DirListBox>* dirs = nullptr;
-  forms::ControlArray<forms::TabControl>* tabs = nullptr;
-
-  int16_t* label_count = nullptr;
-  int16_t* text_count = nullptr;
-  int16_t* command_count = nullptr;
-  int16_t* check_count = nullptr;
-  int16_t* combo_count = nullptr;
-  int16_t* list_count = nullptr;
-  int16_t* option_count = nullptr;
-  int16_t* grid_count = nullptr;
-  int16_t* shape_count = nullptr;
-  int16_t* line_count = nullptr;
-  int16_t* dir_count = nullptr;
-  int16_t* tab_count = nullptr;
-};
-
-View main_view(Document& doc);
-View page_view(Document& doc);
 
 // The screen factors of one renderer call.
 struct Factors {
@@ -59,16 +18,20 @@ struct Factors {
 // Reads the screen's twips per pixel and rounds each to a 16-bit integer, halves to even.
 Factors read_factors(const forms::Form& form);
 
-// What a renderer call owns: its open connection and the value-item record set that its grid
-// rows share (made at the first grid row, released when the call ends).
-struct RenderCall {
-  Document* doc = nullptr;
-  platform::data::Connection* connection = nullptr;
-  std::unique_ptr<platform::data::Recordset> value_items;
-  RenderCall();
-  ~RenderCall();
-  RenderCall(RenderCall&&) noexcept;
-  RenderCall& operator=(RenderCall&&) noexcept;
+struct View;
+// Draws a row of kind 5 (a tab row or an option button): the view's owner supplies it.
+using TabRowRenderer = void (*)(View& view, const repository::ControlRow& row, Factors f);
+
+struct View {
+  state::DocumentState* doc = nullptr;
+  forms::PictureBox* container = nullptr;  // Picture1(0) or Picture2(0)
+  forms::PictureBox* main_view = nullptr;  // Picture1(0): the offset of every position
+  state::ViewControls* controls = nullptr;
+  state::ViewCounters* counters = nullptr;
+  TabRowRenderer tab_row = nullptr;  // none: kind-5 rows draw nothing
 };
+
+View main_view(state::DocumentState& doc, TabRowRenderer tab_row);
+View page_view(state::DocumentState& doc, TabRowRenderer tab_row);
 
 }  // namespace lumara::render

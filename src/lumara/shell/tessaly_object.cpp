@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "lumara/shell/item_list.h"
+#include "lumara/shell/launch.h"
 #include "lumara/shell/tessaly_type_library.h"
+#include "lumara/shell/test_panel.h"
+#include "lumara/state/control_kinds.h"
 #include "platform/data/connection_string.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/runtime/value.h"
@@ -197,7 +200,8 @@ HResult TessalyObject::invoke(pc::DispId id, std::vector<pc::Variant>& args, pc:
 HResult TessalyObject::set_site(pc::Site* site) {
   document_.reset();
   if (site != nullptr) {
-    document_ = std::make_unique<Document>(*site, *this);
+    document_ = std::make_unique<Document>(*site);
+    wire_test_panel(*document_, *this);
   }
   return pc::kOk;
 }
@@ -206,7 +210,7 @@ HResult TessalyObject::show() {
   if (HResult hr = require_document(); !pc::succeeded(hr)) {
     return hr;
   }
-  return guarded([&] { document_->startup(); });
+  return guarded([&] { startup(*document_, *this); });
 }
 
 namespace {
@@ -285,35 +289,18 @@ HResult TessalyObject::members_json(std::string* out) {
   if (HResult hr = require_document(); !pc::succeeded(hr)) {
     return hr;
   }
-  const Members& m = document_->m;
+  const state::DocumentMembers& members = document_->members();
   nlohmann::ordered_json j;
-  j["label1_count"] = m.label1_count;
-  j["command1_count"] = m.command1_count;
-  j["text1_count"] = m.text1_count;
-  j["grid1_count"] = m.grid1_count;
-  j["combo1_count"] = m.combo1_count;
-  j["check1_count"] = m.check1_count;
-  j["list1_count"] = m.list1_count;
-  j["option1_count"] = m.option1_count;
-  j["line1_count"] = m.line1_count;
-  j["dir1_count"] = m.dir1_count;
-  j["shape1_count"] = m.shape1_count;
-  j["tab1_count"] = m.tab1_count;
-  j["label2_count"] = m.label2_count;
-  j["command2_count"] = m.command2_count;
-  j["text2_count"] = m.text2_count;
-  j["grid2_count"] = m.grid2_count;
-  j["combo2_count"] = m.combo2_count;
-  j["check2_count"] = m.check2_count;
-  j["list2_count"] = m.list2_count;
-  j["option2_count"] = m.option2_count;
-  j["line2_count"] = m.line2_count;
-  j["dir2_count"] = m.dir2_count;
-  j["shape2_count"] = m.shape2_count;
-  j["tab2_count"] = m.tab2_count;
-  j["conn_str"] = platform::data::mask_password(m.conn_str);
-  j["tab_error"] = m.tab_error;
-  j["cur_rc_objid"] = m.cur_rc_objid;
+  // label1_count ... tab1_count, then label2_count ... tab2_count.
+  for (const auto& [digit, counts] :
+       {std::pair{'1', &members.main_counts}, std::pair{'2', &members.page_counts}}) {
+    for (const state::ControlKindEntry& kind : state::kControlKinds) {
+      j[std::string(kind.counter_stem) + digit + "_count"] = (*counts).*kind.counter;
+    }
+  }
+  j["conn_str"] = platform::data::mask_password(members.conn_str);
+  j["tab_error"] = members.tab_error;
+  j["cur_rc_objid"] = members.cur_rc_objid;
   *out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return pc::kOk;
 }

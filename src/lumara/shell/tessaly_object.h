@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "lumara/shell/document.h"
+#include "lumara/document/document.h"
 #include "lumara/shell/tessaly_interface.h"
 #include "platform/component/ref_counted.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lumara/shell/document.h"
+#include "lumara/document/document.h"
 #include "lumara/shell/launch_number.h"
 #include "lumara/shell/own_interface.h"
 #include "lumara/shell/tessaly_interface.h"
@@ -14,16 +14,18 @@ constexpr int32_t kDefaultWindowNumber = 268436304;
 }
 
 void show_test_panel(Document& doc) {
-  doc.c.Command0->set_visible(true);
-  doc.c.Command3->set_visible(true);
-  (*doc.c.Text1)(0).set_visible(true);
-  (*doc.c.Text1)(0).set_text(std::to_string(kDefaultWindowNumber));
+  state::DocumentControls& controls = doc.controls();
+  controls.Command0->set_visible(true);
+  controls.Command3->set_visible(true);
+  (*controls.main.texts)(0).set_visible(true);
+  (*controls.main.texts)(0).set_text(std::to_string(kDefaultWindowNumber));
 }
 
-void run_test_panel(Document& doc) {
-  doc.c.Command0->set_visible(false);
-  doc.c.Command3->set_visible(false);
-  auto& input = (*doc.c.Text1)(0);
+void run_test_panel(Document& doc, ITessaly& self) {
+  state::DocumentControls& controls = doc.controls();
+  controls.Command0->set_visible(false);
+  controls.Command3->set_visible(false);
+  auto& input = (*controls.main.texts)(0);
   input.set_visible(false);
   std::optional<int32_t> window = launch_number(input.text());
   if (!window) {
@@ -40,15 +42,13 @@ void run_test_panel(Document& doc) {
   std::string db_server = login.server;
   std::string db_name;
   int16_t result = 0;
-  raise_if_failed(doc.self(), doc.self().view_form(form_objid, rc_objid, user_name, password,
-                                                   db_type, db_server, db_name, result));
+  raise_if_failed(self, self.view_form(form_objid, rc_objid, user_name, password, db_type,
+                                       db_server, db_name, result));
 }
 
-void Document::Command0_Click() {
-  run_test_panel(*this);
-}
-void Document::Command3_Click() {
-  run_test_panel(*this);
+void wire_test_panel(Document& doc, ITessaly& self) {
+  doc.controls().Command0->on_click = [&doc, &self] { run_test_panel(doc, self); };
+  doc.controls().Command3->on_click = [&doc, &self] { run_test_panel(doc, self); };
 }
 
 }  // namespace lumara

@@ -4,11 +4,16 @@
 namespace lumara {
 
 class Document;
+class ITessaly;
 
 // Shows Command0, Command3 and Text1(0), in that order, with the default window number.
 void show_test_panel(Document& doc);
 
-// What either button does: hides the panel and draws the typed window with the test login.
-void run_test_panel(Document& doc);
+// What either button does: hides the panel and draws the typed window with the test login,
+// through self, the document's own interface.
+void run_test_panel(Document& doc, ITessaly& self);
+
+// Makes Command0 and Command3 run the panel.
+void wire_test_panel(Document& doc, ITessaly& self);
 
 }  // namespace lumara

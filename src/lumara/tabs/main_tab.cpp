@@ -1,13 +1,14 @@
 // Kind 5 in the main view: a "TAB_D_" row adds a tab to SSTab1(0) (the first one also sets up
 // the page container and draws the tab's window); any other row is an Option1 button.
 
-#include "lumara/tabs/kind5.h"
+#include "lumara/tabs/tab_or_option_row.h"
 
 #include "lumara/render/placement.h"
 #include "lumara/tabs/option_button.h"
 #include "lumara/tabs/tab_list.h"
 #include "lumara/tabs/tab_row_names.h"
 #include "lumara/tabs/tab_strip.h"
+#include "lumara/tabs/view_tab_form.h"
 #include "platform/runtime/checked.h"
 #include "platform/runtime/single.h"
 
@@ -27,23 +28,25 @@ void place_page_container(forms::PictureBox& page, const forms::TabControl& tab)
 }
 
 void add_main_tab(render::View& view, const repository::ControlRow& row, render::Factors f) {
-  Document& doc = *view.doc;
-  forms::TabControl& tab = (*view.tabs)(0);
-  doc.m.tab1_count = rt::add16(doc.m.tab1_count, 1);
-  if (doc.m.tab1_count == 1) {
+  state::DocumentState& doc = *view.doc;
+  forms::TabControl& tab = (*view.controls->tabs)(0);
+  int16_t& tab_count = view.counters->tab;
+  tab_count = rt::add16(tab_count, 1);
+  if (tab_count == 1) {
     show_tab_strip(tab);
     render::place_on_row(tab, view, row, f);
-    place_page_container((*doc.c.Picture2)(0), tab);
-    doc.view_tab_form(row.intval4);
+    place_page_container((*doc.controls.Picture2)(0), tab);
+    view_tab_form(doc, row.intval4);
   }
-  add_captioned_tab(tab, doc.m.tab1_count, row.title);
+  add_captioned_tab(tab, tab_count, row.title);
   tab.set_tag(tab_list_with(tab.tag(), row.intval4));
   select_first_tab(tab);
 }
 
 }  // namespace
 
-void render_main_kind5(render::View& view, const repository::ControlRow& row, render::Factors f) {
+void render_main_tab_or_option(render::View& view, const repository::ControlRow& row,
+                               render::Factors f) {
   if (is_main_tab_row(row.name)) {
     add_main_tab(view, row, f);
   } else {

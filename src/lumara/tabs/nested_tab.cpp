@@ -2,7 +2,7 @@
 // such row of the page places where the main tab control would go; any other row is an
 // Option2 button in the page container. The nested strip draws no windows.
 
-#include "lumara/tabs/kind5.h"
+#include "lumara/tabs/tab_or_option_row.h"
 
 #include "lumara/render/placement.h"
 #include "lumara/tabs/option_button.h"
@@ -15,20 +15,21 @@ namespace lumara::tabs {
 namespace {
 
 void add_nested_tab(render::View& view, const repository::ControlRow& row, render::Factors f) {
-  Document& doc = *view.doc;
-  forms::TabControl& strip = (*view.tabs)(0);
-  doc.m.tab2_count = platform::runtime::add16(doc.m.tab2_count, 1);
-  if (doc.m.tab2_count == 1) {
+  forms::TabControl& strip = (*view.controls->tabs)(0);
+  int16_t& tab_count = view.counters->tab;
+  tab_count = platform::runtime::add16(tab_count, 1);
+  if (tab_count == 1) {
     show_tab_strip(strip);
     render::place_on_row(strip, view, row, f);
   }
-  add_captioned_tab(strip, doc.m.tab2_count, row.title);
+  add_captioned_tab(strip, tab_count, row.title);
   select_first_tab(strip);
 }
 
 }  // namespace
 
-void render_page_kind5(render::View& view, const repository::ControlRow& row, render::Factors f) {
+void render_page_tab_or_option(render::View& view, const repository::ControlRow& row,
+                               render::Factors f) {
   if (is_nested_tab_row(row.name)) {
     add_nested_tab(view, row, f);
   } else {

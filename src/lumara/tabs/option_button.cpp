@@ -5,7 +5,8 @@
 namespace lumara::tabs {
 
 void place_option_button(render::View& view, const repository::ControlRow& row, render::Factors f) {
-  forms::OptionButton& button = render::load_next_element(view, *view.options, *view.option_count);
+  forms::OptionButton& button =
+      render::load_next_element(view, *view.controls->options, view.counters->option);
   render::place_on_row(button, view, row, f);
   button.set_caption(row.title);
   button.zorder(0);

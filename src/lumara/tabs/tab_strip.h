@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "lumara/shell/document.h"
+#include "lumara/state/view_controls.h"
 
 namespace lumara::tabs {
 

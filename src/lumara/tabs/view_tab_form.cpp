@@ -1,66 +1,51 @@
-// view_tab_form: draws one stored window into the page container with the ...2 arrays. It has
-// its own connection and its own error handler, so a failing page never ends the main view.
+#include "lumara/tabs/view_tab_form.h"
 
-#include <memory>
+#include <optional>
 
-#include "lumara/render/dispatch.h"
-#include "lumara/render/view.h"
-#include "lumara/repository/connect.h"
-#include "lumara/repository/queries.h"
-#include "lumara/repository/rows.h"
-#include "lumara/shell/document.h"
+#include "lumara/render/row_kind_table.h"
+#include "lumara/repository/session.h"
 #include "lumara/tabs/tab_page_clearing.h"
-#include "lumara/tabs/tab_window_lookup.h"
-#include "platform/data/connection.h"
-#include "platform/data/recordset.h"
+#include "lumara/tabs/tab_row_views.h"
 #include "platform/runtime/runtime_error.h"
 
-namespace lumara {
+namespace lumara::tabs {
 
 namespace {
 
 constexpr const char* kTabFormNotFound = "Specified TAB Form not found";
 
 // Throws the run-time errors of the page; returns false when the window is not found.
-bool draw_tab_page(Document& doc, int32_t window_id) {
-  tabs::clear_tab_page(doc);
+bool draw_tab_page(state::DocumentState& doc, int32_t window_id) {
+  clear_tab_page(doc);
 
-  std::unique_ptr<platform::data::Connection> connection =
-      repository::open_connection(doc.m.conn_str, doc.site().data_environment());
-  render::RenderCall call;
-  call.doc = &doc;
-  call.connection = connection.get();
-
-  platform::data::Recordset rs;
-  if (!tabs::open_tab_window(rs, *connection, doc.m.cur_rc_objid, window_id)) {
+  repository::Session session(doc.members.conn_str, doc.site.data_environment());
+  std::optional<repository::WindowRow> window =
+      session.find_tab_window(doc.members.cur_rc_objid, window_id);
+  if (!window) {
     return false;
   }
-  const int32_t window_objid = repository::read_window_row(rs, false).objid;
-  rs.close();
 
-  const render::Factors f = render::read_factors(doc.form());
-  render::View page = render::page_view(doc);
-  rs.open(repository::controls_query(window_objid), *connection);
-  while (!rs.eof()) {
-    render::render_row(page, repository::read_control_row(rs), f, call);
-    rs.move_next();
-  }
-  (*doc.c.Picture2)(0).refresh();
+  const render::Factors f = render::read_factors(doc.form);
+  render::View page = page_view(doc);
+  session.for_each_control(window->objid, [&](const repository::ControlRow& row) {
+    render::render_row(page, row, f, session);
+  });
+  (*doc.controls.Picture2)(0).refresh();
   return true;
 }
 
 }  // namespace
 
-void Document::view_tab_form(int32_t window_id) {
+void view_tab_form(state::DocumentState& doc, int32_t window_id) {
   try {
-    if (draw_tab_page(*this, window_id)) {
+    if (draw_tab_page(doc, window_id)) {
       return;
     }
-    m.tab_error = kTabFormNotFound;
+    doc.members.tab_error = kTabFormNotFound;
   } catch (const platform::runtime::RuntimeError&) {
     // Reported below with the kept error text; a Cancelled teardown is never caught here.
   }
-  form().message_box("Error:" + m.tab_error);
+  doc.form.message_box("Error:" + doc.members.tab_error);
 }
 
-}  // namespace lumara
+}  // namespace lumara::tabs

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "lumara/render/dispatch.h"
+#include "lumara/render/row_kind_table.h"
+#include "lumara/tabs/tab_row_views.h"
 #include "platform/runtime/runtime_error.h"
 #include "support/document_fixture.h"
 
@@ -49,13 +50,13 @@ TEST_F(BoxLineDirTest, CaptionedBoxIsARectangleAStripAndALabel) {
   EXPECT_EQ(label.width(), 72);
   EXPECT_EQ(label.caption(), "Größe/Äpfel!");
 
-  const auto& stacking = form().stacking(&(*doc().c.Picture1)(0));
+  const auto& stacking = form().stacking(&(*doc().controls().Picture1)(0));
   ASSERT_EQ(stacking.size(), 3u);
   EXPECT_EQ(stacking[0], &box);
   EXPECT_EQ(stacking[1], &strip);
   EXPECT_EQ(stacking[2], &label);
-  EXPECT_EQ(doc().m.shape1_count, 2);
-  EXPECT_EQ(doc().m.label1_count, 1);
+  EXPECT_EQ(doc().members().main_counts.shape, 2);
+  EXPECT_EQ(doc().members().main_counts.label, 1);
 }
 
 TEST_F(BoxLineDirTest, EmptyOrNullTitleGivesZeroWidthCaption) {
@@ -79,7 +80,7 @@ TEST_F(BoxLineDirTest, CaptionLabelsShareTheLabelNumberingWithKindZero) {
   view_form(1);
   EXPECT_EQ(control("Label1(3)").caption(), "box");
   EXPECT_EQ(control("Label1(4)").caption(), "fourth");
-  EXPECT_EQ(doc().m.label1_count, 4);
+  EXPECT_EQ(doc().members().main_counts.label, 4);
 }
 
 // A failure while the caption label is placed leaves the rectangle and the strip shown.
@@ -87,20 +88,20 @@ TEST_F(BoxLineDirTest, FailureAtTheCaptionLabelKeepsWhatWasDone) {
   repo.add_window(1, 501, 0, 100, 0, 100);
   repo.add_control(501, 14, 1, 5, 1, 5, "box");
   view_form(1);
-  doc().m.shape1_count = 10;  // the next box uses Shape1(11) and Shape1(12)
-  doc().m.label1_count = 0;   // and asks for Label1(1), which is loaded already
-  render::View view = render::main_view(doc());
+  doc().members().main_counts.shape = 10;  // the next box uses Shape1(11) and Shape1(12)
+  doc().members().main_counts.label = 0;   // and asks for Label1(1), which is loaded already
+  render::View view = tabs::main_view(doc().state());
   repository::ControlRow row;
   row.type = 14;
   row.bottom_c = 4;
   row.right_c = 4;
   row.title = "again";
-  render::RenderCall call;
+  repository::Session& call = session();
   EXPECT_THROW(render::render_row(view, row, render::read_factors(form()), call),
                platform::runtime::RuntimeError);
   EXPECT_TRUE(control("Shape1(11)").visible());
   EXPECT_TRUE(control("Shape1(12)").visible());
-  EXPECT_EQ(doc().m.label1_count, 1);
+  EXPECT_EQ(doc().members().main_counts.label, 1);
   EXPECT_EQ(control("Label1(1)").caption(), "box");
 }
 
@@ -139,7 +140,7 @@ TEST_F(BoxLineDirTest, LineWithLowestBottomOverflowsAndStaysHidden) {
   auto& l = line("Line1(1)");
   EXPECT_FALSE(l.visible());
   EXPECT_EQ(l.y1(), 150);
-  EXPECT_EQ(doc().m.line1_count, 1);
+  EXPECT_EQ(doc().members().main_counts.line, 1);
 }
 
 TEST_F(BoxLineDirTest, DirectoryListIsOnlyPlaced) {

@@ -4,10 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "lumara/render/dispatch.h"
-#include "lumara/repository/connect.h"
+#include "lumara/render/row_kind_table.h"
 #include "lumara/repository/queries.h"
-#include "platform/data/connection.h"
+#include "lumara/tabs/tab_row_views.h"
 #include "platform/data/recordset.h"
 #include "support/document_fixture.h"
 
@@ -118,14 +117,8 @@ TEST_F(GridTest, TwoGridsShareTheCallsRecordSetAndSeeOnlyTheirOwnItems) {
   repo.add_value_item(1, "one", 10);
   repo.add_value_item(2, "two a", 10);
   repo.add_value_item(2, "two b", 10);
-  platform::data::DataEnvironment env;
-  repo.route(env.routing);
-  auto connection = repository::open_connection(
-      repository::build_connection_string("", "", "oracle", "repo", ""), env);
-  render::RenderCall call;
-  call.doc = &doc();
-  call.connection = connection.get();
-  render::View view = render::main_view(doc());
+  repository::Session& call = session();
+  render::View view = tabs::main_view(doc().state());
   repository::ControlRow row;
   row.type = 13;
   row.bottom_c = 2;
@@ -133,12 +126,12 @@ TEST_F(GridTest, TwoGridsShareTheCallsRecordSetAndSeeOnlyTheirOwnItems) {
 
   row.objid = 1;
   render::render_row(view, row, render::read_factors(form()), call);
-  platform::data::Recordset* shared = call.value_items.get();
+  const platform::data::Recordset* shared = call.value_item_records();
   ASSERT_NE(shared, nullptr);
   EXPECT_FALSE(shared->is_open());
   row.objid = 2;
   render::render_row(view, row, render::read_factors(form()), call);
-  EXPECT_EQ(call.value_items.get(), shared);
+  EXPECT_EQ(call.value_item_records(), shared);
   EXPECT_FALSE(shared->is_open());
 
   EXPECT_EQ(columns("DataGrid1(1)").size(), 1u);

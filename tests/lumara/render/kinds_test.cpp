@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lumara/render/dispatch.h"
-#include "lumara/repository/connect.h"
-#include "platform/data/connection.h"
-#include "platform/data/recordset.h"
+#include "lumara/render/row_kind_table.h"
+#include "lumara/tabs/tab_row_views.h"
 #include "support/document_fixture.h"
 
 namespace lumara::testing {
@@ -117,26 +115,22 @@ TEST_P(KindTest, MainViewLoadsTheKindsElements) {
   EXPECT_EQ(view_form(1), 0);
   EXPECT_TRUE(boxes().empty()) << boxes().front();
   EXPECT_EQ(control("Picture1(0)").tag(), "done");
-  check_elements('1', 1, (*doc().c.Picture1)(0));
+  check_elements('1', 1, (*doc().controls().Picture1)(0));
 }
 
 // The page view draws the same kinds into Picture2(0) with the ...2 arrays, counters from 1.
 TEST_P(KindTest, PageViewLoadsTheKindsElements) {
   const KindCase& c = GetParam();
   Document& d = doc();
-  for (int16_t* counter :
-       {&d.m.label2_count, &d.m.text2_count, &d.m.command2_count, &d.m.check2_count,
-        &d.m.combo2_count, &d.m.option2_count, &d.m.list2_count, &d.m.grid2_count,
-        &d.m.shape2_count, &d.m.line2_count, &d.m.dir2_count}) {
+  for (int16_t* counter : {&d.members().page_counts.label, &d.members().page_counts.text,
+                           &d.members().page_counts.command, &d.members().page_counts.check,
+                           &d.members().page_counts.combo, &d.members().page_counts.option,
+                           &d.members().page_counts.list, &d.members().page_counts.grid,
+                           &d.members().page_counts.shape, &d.members().page_counts.line,
+                           &d.members().page_counts.dir}) {
     *counter = 1;
   }
-  platform::data::DataEnvironment env;
-  repo.route(env.routing);
-  auto connection = repository::open_connection(
-      repository::build_connection_string("", "", "oracle", "repo", ""), env);
-  render::RenderCall call;
-  call.doc = &d;
-  call.connection = connection.get();
+  repository::Session& call = session();
   repository::ControlRow row;
   row.top_c = 1;
   row.bottom_c = 3;
@@ -147,9 +141,9 @@ TEST_P(KindTest, PageViewLoadsTheKindsElements) {
   row.vlink_name = "V";
   row.type = static_cast<int16_t>(c.kind);
   row.objid = 9;
-  render::View page = render::page_view(d);
+  render::View page = tabs::page_view(d.state());
   render::render_row(page, row, render::read_factors(form()), call);
-  check_elements('2', 2, (*d.c.Picture2)(0));
+  check_elements('2', 2, (*d.controls().Picture2)(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindTest, ::testing::ValuesIn(kind_table()), [](const auto& info) {

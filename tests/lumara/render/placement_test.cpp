@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "host/shared/property_json.h"
-#include "lumara/render/dispatch.h"
+#include "lumara/render/row_kind_table.h"
+#include "lumara/tabs/tab_row_views.h"
 #include "platform/runtime/runtime_error.h"
 #include "support/document_fixture.h"
 
@@ -23,8 +24,8 @@ TEST_F(PlacementTest, LabelIsScaledAndOffsetByTheMainView) {
   EXPECT_EQ(label.left(), 75 + 50);
   EXPECT_EQ(label.width(), 1500);
   EXPECT_EQ(label.caption(), "Name:");
-  EXPECT_EQ(label.container(), &(*doc().c.Picture1)(0));
-  EXPECT_EQ(doc().m.label1_count, 1);
+  EXPECT_EQ(label.container(), &(*doc().controls().Picture1)(0));
+  EXPECT_EQ(doc().members().main_counts.label, 1);
 }
 
 // top_c 2184 at factor 15 is 32760 twips; the sum with the main view's Top is single precision,
@@ -151,7 +152,7 @@ TEST_F(PlacementTest, FailureOnTheThirdControlLeavesTheFirstTwoAndAHiddenThird) 
   EXPECT_EQ(third.top(), 75);            // set before the refusal
   EXPECT_EQ(third.caption(), "Label1");  // the template's caption: never reached
   EXPECT_EQ(find("Label1(4)"), nullptr);
-  EXPECT_EQ(doc().m.label1_count, 3);
+  EXPECT_EQ(doc().members().main_counts.label, 3);
   EXPECT_NE(control("Picture1(0)").tag(), "done");
 }
 
@@ -160,10 +161,10 @@ TEST_F(PlacementTest, CounterAtItsMaximumOverflowsBeforeLoading) {
   repo.add_window(1, 501, 0, 100, 0, 100);
   repo.add_control(501, 0, 1, 2, 1, 2, "never");
   view_form(1);
-  doc().m.label1_count = 32767;
-  render::View view = render::main_view(doc());
+  doc().members().main_counts.label = 32767;
+  render::View view = tabs::main_view(doc().state());
   repository::ControlRow row;
-  render::RenderCall call;
+  repository::Session& call = session();
   EXPECT_THROW(
       {
         try {
@@ -174,7 +175,7 @@ TEST_F(PlacementTest, CounterAtItsMaximumOverflowsBeforeLoading) {
         }
       },
       platform::runtime::RuntimeError);
-  EXPECT_EQ(doc().m.label1_count, 32767);
+  EXPECT_EQ(doc().members().main_counts.label, 32767);
   EXPECT_EQ(form().array("Label1")->count(), 2);  // the template and Label1(1)
 }
 
@@ -214,7 +215,7 @@ TEST_F(PlacementTest, CheckBoxComesInFrontOfEarlierSiblings) {
   auto& check = control("Check1(1)");
   EXPECT_TRUE(check.visible());
   EXPECT_EQ(check.caption(), "");
-  EXPECT_EQ(form().stacking(&(*doc().c.Picture1)(0)).back(), &check);
+  EXPECT_EQ(form().stacking(&(*doc().controls().Picture1)(0)).back(), &check);
 }
 
 }  // namespace

@@ -112,11 +112,11 @@ TEST_F(ArrangementTest, ScrollingMovesTheMainViewToTheNegatedValue) {
   view_form(1);
   auto& main = control("Picture1(0)");
   ASSERT_EQ(main.left(), 50);
-  doc().c.HScroll1->set_value(600);
+  doc().controls().HScroll1->set_value(600);
   EXPECT_EQ(main.left(), -600);
-  doc().c.VScroll1->set_value(250);
+  doc().controls().VScroll1->set_value(250);
   EXPECT_EQ(main.top(), -250);
-  doc().c.HScroll1->set_value(0);
+  doc().controls().HScroll1->set_value(0);
   EXPECT_EQ(main.left(), 0);
 }
 

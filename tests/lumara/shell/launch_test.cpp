@@ -45,10 +45,10 @@ class LaunchTest : public DocumentFixture {
   }
 
   void expect_drawn(Document& d, const ExpectedCall& call) {
-    EXPECT_EQ(d.m.conn_str,
+    EXPECT_EQ(d.members().conn_str,
               repository::build_connection_string(call.user_name, call.password, call.db_type,
                                                   call.db_server, call.db_name));
-    EXPECT_EQ(d.m.cur_rc_objid, call.rc_objid);
+    EXPECT_EQ(d.members().cur_rc_objid, call.rc_objid);
     std::string window_query = call.form_objid >= 100000
                                    ? repository::window_by_objid_query(call.form_objid)
                                    : repository::window_by_id_query(call.form_objid);
@@ -57,16 +57,18 @@ class LaunchTest : public DocumentFixture {
   }
 
   void expect_nothing_drawn(Document& d) {
-    EXPECT_EQ(d.m.conn_str, "");
+    EXPECT_EQ(d.members().conn_str, "");
     EXPECT_TRUE(queries().empty());
     EXPECT_TRUE(boxes().empty());
   }
 
   static bool panel_visible(Document& d) {
-    return d.c.Command0->visible() && d.c.Command3->visible() && (*d.c.Text1)(0).visible();
+    return d.controls().Command0->visible() && d.controls().Command3->visible() &&
+           (*d.controls().main.texts)(0).visible();
   }
   static bool panel_hidden(Document& d) {
-    return !d.c.Command0->visible() && !d.c.Command3->visible() && !(*d.c.Text1)(0).visible();
+    return !d.controls().Command0->visible() && !d.controls().Command3->visible() &&
+           !(*d.controls().main.texts)(0).visible();
   }
 };
 
@@ -219,7 +221,7 @@ TEST_F(LaunchTest, EitherTestButtonHidesThePanelAndDrawsWithTheTestLogin) {
     if (c.window) {
       expect_drawn(d, {*c.window, 0, "tester", "pw-from-settings", "oracle", "srv", ""});
     } else {
-      EXPECT_EQ(d.m.conn_str, "");
+      EXPECT_EQ(d.members().conn_str, "");
       EXPECT_TRUE(queries().empty());
     }
     // Once clicked, the panel stays hidden: its buttons take no further clicks.

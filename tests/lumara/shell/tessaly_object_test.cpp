@@ -109,39 +109,39 @@ class EventTest : public testing::DocumentFixture {
 TEST_F(EventTest, EventsReachVisibleControlsOfTheirKind) {
   using Kind = UserEvent::Kind;
   Document& d = doc();
-  d.c.HScroll1->set_visible(true);
-  d.c.HScroll1->set_max(100);
-  (*d.c.SSTab1)(0).set_visible(true);
-  d.c.Check1->load(1).set_visible(true);
-  d.c.Option1->load(1).set_visible(true);
-  d.c.Combo1->load(1).set_visible(true);
-  d.c.List1->load(1).set_visible(true);
-  (*d.c.Text1)(0).set_visible(true);
+  d.controls().HScroll1->set_visible(true);
+  d.controls().HScroll1->set_max(100);
+  (*d.controls().main.tabs)(0).set_visible(true);
+  d.controls().main.checks->load(1).set_visible(true);
+  d.controls().main.options->load(1).set_visible(true);
+  d.controls().main.combos->load(1).set_visible(true);
+  d.controls().main.lists->load(1).set_visible(true);
+  (*d.controls().main.texts)(0).set_visible(true);
   int changes = 0;
-  d.c.HScroll1->on_change = [&] { ++changes; };
+  d.controls().HScroll1->on_change = [&] { ++changes; };
 
   EXPECT_EQ(fire(Kind::Scroll, "HScroll1", 7), pc::kOk);
-  EXPECT_EQ(d.c.HScroll1->value(), 7);
+  EXPECT_EQ(d.controls().HScroll1->value(), 7);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(fire(Kind::Tab, "SSTab1(0)", 2), pc::kOk);
-  EXPECT_EQ((*d.c.SSTab1)(0).tab(), 2);
+  EXPECT_EQ((*d.controls().main.tabs)(0).tab(), 2);
   EXPECT_EQ(fire(Kind::Check, "Check1(1)", 1), pc::kOk);
-  EXPECT_EQ((*d.c.Check1)(1).value(), 1);
+  EXPECT_EQ((*d.controls().main.checks)(1).value(), 1);
   EXPECT_EQ(fire(Kind::Option, "Option1(1)", 1), pc::kOk);
-  EXPECT_TRUE((*d.c.Option1)(1).value());
+  EXPECT_TRUE((*d.controls().main.options)(1).value());
   EXPECT_EQ(fire(Kind::Select, "Combo1(1)", 0, "second"), pc::kOk);
-  EXPECT_EQ((*d.c.Combo1)(1).text(), "second");
+  EXPECT_EQ((*d.controls().main.combos)(1).text(), "second");
   EXPECT_EQ(fire(Kind::Select, "List1(1)", 0, "entry"), pc::kOk);
-  EXPECT_EQ((*d.c.List1)(1).text(), "entry");
+  EXPECT_EQ((*d.controls().main.lists)(1).text(), "entry");
   EXPECT_EQ(fire(Kind::Text, "Text1(0)", 0, "typed"), pc::kOk);
-  EXPECT_EQ((*d.c.Text1)(0).text(), "typed");
+  EXPECT_EQ((*d.controls().main.texts)(0).text(), "typed");
 }
 
 TEST_F(EventTest, DropsEventsNoControlTakes) {
   using Kind = UserEvent::Kind;
   Document& d = doc();
-  (*d.c.Text1)(0).set_visible(true);
-  d.c.Label1->load(1).set_visible(true);
+  (*d.controls().main.texts)(0).set_visible(true);
+  d.controls().main.labels->load(1).set_visible(true);
   struct Case {
     const char* what;
     UserEvent::Kind kind;
@@ -157,13 +157,13 @@ TEST_F(EventTest, DropsEventsNoControlTakes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fire(c.kind, c.control, 1, "x"), pc::kFalse) << c.what;
-    EXPECT_EQ((*d.c.Text1)(0).text(), "Text1") << c.what;
+    EXPECT_EQ((*d.controls().main.texts)(0).text(), "Text1") << c.what;
   }
 }
 
 TEST_F(EventTest, AnEscapedRunTimeErrorFailsTheEventWithItsDescription) {
-  doc().c.HScroll1->set_visible(true);
-  doc().c.HScroll1->set_max(10);
+  doc().controls().HScroll1->set_visible(true);
+  doc().controls().HScroll1->set_max(10);
   pc::HResult hr = fire(UserEvent::Kind::Scroll, "HScroll1", 11);
   EXPECT_EQ(hr, pc::runtime_error_result(380));
   EXPECT_FALSE(escaped.empty());
@@ -173,16 +173,16 @@ TEST_F(EventTest, AnEscapedRunTimeErrorFailsTheEventWithItsDescription) {
 }
 
 TEST_F(EventTest, ACancellationIsNeverCaught) {
-  doc().c.Command0->set_visible(true);
-  doc().c.Command0->on_click = [] { throw forms::Cancelled{}; };
+  doc().controls().Command0->set_visible(true);
+  doc().controls().Command0->on_click = [] { throw forms::Cancelled{}; };
   EXPECT_THROW(fire(UserEvent::Kind::Click, "Command0"), forms::Cancelled);
 }
 
 TEST_F(EventTest, MembersDumpMasksThePassword) {
-  Members& m = doc().m;
+  state::DocumentMembers& m = doc().members();
   m.conn_str = "User Id=u;Password=s3cret;Data Source=srv;Provider=MSDAORA";
-  m.label1_count = 4;
-  m.tab2_count = 1;
+  m.main_counts.label = 4;
+  m.page_counts.tab = 1;
   m.tab_error = "Specified TAB Form not found";
   m.cur_rc_objid = 77;
   std::string text;

@@ -88,7 +88,7 @@ TEST_F(MainTabTest, OtherKind5RowsAreOptionButtonsOfTheMainView) {
     EXPECT_EQ(option.left(), 30);
     EXPECT_EQ(option.width(), 870);
   }
-  EXPECT_EQ(doc().m.option1_count, 5);
+  EXPECT_EQ(doc().members().main_counts.option, 5);
 }
 
 TEST_F(MainTabTest, TabListHoldsEveryIdAsPlainDecimalAndUnknownWindowsStillAddTabs) {

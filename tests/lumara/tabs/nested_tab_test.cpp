@@ -46,7 +46,7 @@ TEST_F(NestedTabTest, TabRowsOfAPageBuildOneStripPlacedByTheFirst) {
   EXPECT_EQ(strip.height(), 30 * 15);
   EXPECT_EQ(strip.left(), 20 * 15 + 50);
   EXPECT_EQ(strip.width(), 200 * 15);
-  EXPECT_EQ(doc().m.tab2_count, 3);
+  EXPECT_EQ(doc().members().page_counts.tab, 3);
   // The nested strip shows no windows.
   EXPECT_THAT(page_lookups(), ElementsAre(plain_lookup(12)));
 }
@@ -93,7 +93,7 @@ TEST_F(NestedTabTest, NextPageSetsTheStripUpAnew) {
   EXPECT_EQ(strip.height(), 10 * 15);
   EXPECT_EQ(strip.left(), 5 * 15);
   EXPECT_EQ(strip.width(), 20 * 15);
-  EXPECT_EQ(doc().m.tab2_count, 1);
+  EXPECT_EQ(doc().members().page_counts.tab, 1);
 }
 
 TEST_F(NestedTabTest, PageWithoutTabRowsHidesTheStripOfThePageBefore) {
@@ -107,7 +107,7 @@ TEST_F(NestedTabTest, PageWithoutTabRowsHidesTheStripOfThePageBefore) {
 
   select_tab(1);
   EXPECT_FALSE(nested_tab().visible());
-  EXPECT_EQ(doc().m.tab2_count, 0);
+  EXPECT_EQ(doc().members().page_counts.tab, 0);
 
   select_tab(0);
   EXPECT_TRUE(nested_tab().visible());

@@ -52,8 +52,8 @@ TEST_F(TabSwitchTest, ControlsOfTheTabBeforeAreGone) {
   EXPECT_THAT(page_labels(), ElementsAre("page 12"));
   EXPECT_EQ(find("Label2(3)"), nullptr);
   EXPECT_EQ(find("Text2(2)"), nullptr);
-  EXPECT_EQ(doc().m.label2_count, 2);
-  EXPECT_EQ(doc().m.text2_count, 1);
+  EXPECT_EQ(doc().members().page_counts.label, 2);
+  EXPECT_EQ(doc().members().page_counts.text, 1);
 }
 
 TEST_F(TabSwitchTest, PiecesThatAreNoWindowIdDrawNothing) {

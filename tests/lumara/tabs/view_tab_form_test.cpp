@@ -72,7 +72,7 @@ TEST_F(ViewTabFormTest, WindowNotFoundClearsThePageAndIsNotRefreshed) {
   EXPECT_THAT(boxes(), ElementsAre("Error:Specified TAB Form not found"));
   EXPECT_THAT(page_labels(), IsEmpty());
   EXPECT_EQ(page_refreshes(), refreshes);
-  EXPECT_EQ(doc().m.tab_error, "Specified TAB Form not found");
+  EXPECT_EQ(doc().members().tab_error, "Specified TAB Form not found");
 }
 
 TEST_F(ViewTabFormTest, EmptyWindowGivesAnEmptyRefreshedPage) {
@@ -121,7 +121,7 @@ TEST_F(ViewTabFormTest, UnreachableDatabaseIsReportedByThePage) {
   add_page(12, {"page 12"});
   add_page(40, {"page 40"});
   view_form(1);
-  doc().m.conn_str = "User Id=;Password=;Data Source=nowhere;Provider=MSDAORA";
+  doc().members().conn_str = "User Id=;Password=;Data Source=nowhere;Provider=MSDAORA";
 
   select_tab(1);
 
@@ -174,10 +174,11 @@ TEST_F(ViewTabFormTest, ClearingUnloadsEveryPageElementAboveOne) {
     EXPECT_EQ(index, 2) << name;
     EXPECT_EQ(form().array(name)->count(), 1) << name << " keeps elements above 1";
   }
-  Members& m = doc().m;
-  for (int16_t count : {m.label2_count, m.command2_count, m.text2_count, m.list2_count,
-                        m.line2_count, m.grid2_count, m.combo2_count, m.check2_count, m.dir2_count,
-                        m.option2_count, m.shape2_count}) {
+  state::DocumentMembers& m = doc().members();
+  for (int16_t count :
+       {m.page_counts.label, m.page_counts.command, m.page_counts.text, m.page_counts.list,
+        m.page_counts.line, m.page_counts.grid, m.page_counts.combo, m.page_counts.check,
+        m.page_counts.dir, m.page_counts.option, m.page_counts.shape}) {
     EXPECT_EQ(count, 1);
   }
 }

@@ -90,28 +90,28 @@ TEST_F(DesignTimeControlsTest, EveryControlInOrderWithItsClassPlaceAndText) {
 }
 
 TEST_F(DesignTimeControlsTest, LinesRunBetweenTheirDesignTimeEnds) {
-  auto& line1 = (*doc().c.Line1)(0);
+  auto& line1 = (*doc().controls().main.lines)(0);
   EXPECT_EQ(std::vector<float>({line1.x1(), line1.y1(), line1.x2(), line1.y2()}),
             std::vector<float>({2640, 480, 3480, 480}));
-  auto& line2 = (*doc().c.Line2)(0);
+  auto& line2 = (*doc().controls().page.lines)(0);
   EXPECT_EQ(std::vector<float>({line2.x1(), line2.y1(), line2.x2(), line2.y2()}),
             std::vector<float>({3720, 480, 4560, 480}));
 }
 
 TEST_F(DesignTimeControlsTest, TabControlsStartWithThreeTabs) {
-  for (auto* tabs : {doc().c.SSTab1, doc().c.SSTab2}) {
+  for (auto* tabs : {doc().controls().main.tabs, doc().controls().page.tabs}) {
     EXPECT_EQ((*tabs)(0).captions(), std::vector<std::string>({"Tab 0", "Tab 1", "Tab 2"}));
   }
 }
 
 TEST_F(DesignTimeControlsTest, PointersNameTheirControls) {
-  const DesignControls& c = doc().c;
+  const state::DocumentControls& c = doc().controls();
   EXPECT_EQ(&(*c.Picture1)(0), find("Picture1(0)"));
   EXPECT_EQ(c.HScroll1, find("HScroll1"));
   EXPECT_EQ(c.Command3, find("Command3"));
-  EXPECT_EQ(&(*c.Text1)(0), find("Text1(0)"));
-  EXPECT_EQ(&(*c.SSTab2)(0), find("SSTab2(0)"));
-  EXPECT_EQ(&(*c.Dir2)(0), find("Dir2(0)"));
+  EXPECT_EQ(&(*c.main.texts)(0), find("Text1(0)"));
+  EXPECT_EQ(&(*c.page.tabs)(0), find("SSTab2(0)"));
+  EXPECT_EQ(&(*c.page.dirs)(0), find("Dir2(0)"));
 }
 
 TEST_F(DesignTimeControlsTest, ScrollBarsAndTestPanelLieInFrontOfTheViews) {

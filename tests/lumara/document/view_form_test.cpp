@@ -51,16 +51,16 @@ TEST_F(ViewFormTest, EmptyWindowIsShownAtItsPlaceAndMarkedDone) {
 TEST_F(ViewFormTest, KeepsTheLoginAndConfiguration) {
   repo.add_window(1, 501, 0, 10, 0, 10);
   view_form(1, 77);
-  EXPECT_EQ(doc().m.conn_str, "User Id=;Password=;Data Source=repo;Provider=MSDAORA");
-  EXPECT_EQ(doc().m.cur_rc_objid, 77);
+  EXPECT_EQ(doc().members().conn_str, "User Id=;Password=;Data Source=repo;Provider=MSDAORA");
+  EXPECT_EQ(doc().members().cur_rc_objid, 77);
 }
 
 TEST_F(ViewFormTest, FailedConnectionKeepsTheStringButNotTheConfiguration) {
   repo.add_window(1, 501, 0, 10, 0, 10);
   view_form(1, 77);
   view_form(ViewFormCall(1, 88).with_db_server("nowhere"));
-  EXPECT_EQ(doc().m.conn_str, "User Id=;Password=;Data Source=nowhere;Provider=MSDAORA");
-  EXPECT_EQ(doc().m.cur_rc_objid, 77);
+  EXPECT_EQ(doc().members().conn_str, "User Id=;Password=;Data Source=nowhere;Provider=MSDAORA");
+  EXPECT_EQ(doc().members().cur_rc_objid, 77);
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_TRUE(boxes()[0].starts_with("Error ")) << boxes()[0];
   EXPECT_GT(boxes()[0].size(), 6u) << "the description of the failed connection is missing";
@@ -68,12 +68,12 @@ TEST_F(ViewFormTest, FailedConnectionKeepsTheStringButNotTheConfiguration) {
 
 TEST_F(ViewFormTest, ResetsTheCountersOfBothViews) {
   repo.add_window(1, 501, 0, 10, 0, 10);
-  doc().m.label1_count = 9;
-  doc().m.shape2_count = 9;
+  doc().members().main_counts.label = 9;
+  doc().members().page_counts.shape = 9;
   view_form(1);
-  EXPECT_EQ(doc().m.label1_count, 0);
-  EXPECT_EQ(doc().m.shape2_count, 1);
-  EXPECT_EQ(doc().m.tab2_count, 1);
+  EXPECT_EQ(doc().members().main_counts.label, 0);
+  EXPECT_EQ(doc().members().page_counts.shape, 1);
+  EXPECT_EQ(doc().members().page_counts.tab, 1);
 }
 
 TEST_F(ViewFormTest, SkippedKindsDrawNothingAndTheNextRowIsDrawn) {
@@ -84,7 +84,7 @@ TEST_F(ViewFormTest, SkippedKindsDrawNothingAndTheNextRowIsDrawn) {
   repo.add_control(501, 0, 1, 2, 1, 2, "after");
   view_form(1);
   EXPECT_EQ(control("Label1(1)").caption(), "after");
-  EXPECT_EQ(doc().m.label1_count, 1);
+  EXPECT_EQ(doc().members().main_counts.label, 1);
   EXPECT_EQ(control("Picture1(0)").tag(), "done");
   EXPECT_TRUE(boxes().empty());
 }
@@ -140,7 +140,7 @@ TEST_F(ViewFormTest, NullInANumericColumnStopsAfterTheEarlierRows) {
     EXPECT_EQ(h.view_form(ViewFormCall(1)), 0);
     EXPECT_TRUE(h.control("Label1(1)").visible());
     EXPECT_EQ(h.find("Label1(2)"), nullptr);
-    EXPECT_EQ(h.document().m.label1_count, 1);
+    EXPECT_EQ(h.document().members().main_counts.label, 1);
     EXPECT_NE(h.control("Picture1(0)").tag(), "done");
     ASSERT_EQ(s.message_box_texts().size(), 1u);
     EXPECT_TRUE(s.message_box_texts()[0].starts_with("Error ")) << s.message_box_texts()[0];

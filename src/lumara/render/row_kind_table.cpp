@@ -1,11 +1,11 @@
-#include "lumara/render/dispatch.h"
+#include "lumara/render/row_kind_table.h"
 
 #include "lumara/render/renderers.h"
-#include "lumara/tabs/kind5.h"
 
 namespace lumara::render {
 
-void render_row(View& view, const repository::ControlRow& row, Factors f, RenderCall& call) {
+void render_row(View& view, const repository::ControlRow& row, Factors f,
+                repository::Session& session) {
   switch (row.type) {
     case 0:
       render_label(view, row, f);
@@ -20,10 +20,8 @@ void render_row(View& view, const repository::ControlRow& row, Factors f, Render
       render_command_button(view, row, f);
       break;
     case 5:
-      if (view.is_page) {
-        tabs::render_page_kind5(view, row, f);
-      } else {
-        tabs::render_main_kind5(view, row, f);
+      if (view.tab_row != nullptr) {
+        view.tab_row(view, row, f);
       }
       break;
     case 6:
@@ -37,7 +35,7 @@ void render_row(View& view, const repository::ControlRow& row, Factors f, Render
       render_list_box(view, row, f);
       break;
     case 13:
-      render_grid(view, row, f, call);
+      render_grid(view, row, f, session);
       break;
     case 14:
       render_captioned_box(view, row, f);
