@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/install_layout.h"
 #include "cli/log_setup.h"
+#include "cli/sqlite_allocation.h"
 #include "host/web/core_dumps.h"
 #include "host/web/log_safety.h"
 #include "host/web/web_server.h"
@@ -42,6 +43,9 @@ int serve(const Context& context, const ServeOptions& options) {
     std::cerr << "lumara serve: " << e.what() << '\n';
     return 1;
   }
+  // Documents draw on many threads at once; SQLite's memory statistics would make every one of
+  // their allocations wait on one lock of the whole process.
+  turn_off_sqlite_memory_statistics();
   host::web::WebServerOptions server;
   std::string settings_path = settings_file(options.settings);
   try {
