@@ -35,7 +35,7 @@ platform::settings::Settings load_cli_settings(const std::string& settings_optio
 
 void add_render_command(CLI::App& app, Context& context);
 void add_serve_command(CLI::App& app, Context& context);
-void add_ticket_command(CLI::App& app, Context& context);  // launch tickets
+void add_ticket_command(CLI::App& app, Context& context);         // launch tickets
 void add_registration_commands(CLI::App& app, Context& context);  // register, unregister
 void add_repo_command(CLI::App& app, Context& context);
 void add_check_settings_command(CLI::App& app, Context& context);

@@ -13,12 +13,12 @@ struct StoredWindow {
   std::optional<int32_t> id;     // nullopt when the row's id does not read as a number
   std::optional<int32_t> objid;  // likewise
   std::string title;
-  int width_px = 0;     // right_c - left_c, 0 when the edges do not read as numbers
-  int height_px = 0;    // bottom_c - top_c
-  std::string problem;  // why the row cannot be opened at all; empty when it can
-  int controls = 0;     // control rows that point at the window
-  int tab_pages = 0;    // of them, the tab rows of the main view
-  int variants = 1;     // window rows that share the id (configuration variants)
+  int width_px = 0;                     // right_c - left_c, 0 when the edges do not read as numbers
+  int height_px = 0;                    // bottom_c - top_c
+  std::string problem;                  // why the row cannot be opened at all; empty when it can
+  int controls = 0;                     // control rows that point at the window
+  int tab_pages = 0;                    // of them, the tab rows of the main view
+  int variants = 1;                     // window rows that share the id (configuration variants)
   std::vector<int32_t> configurations;  // resource configurations linked to this row
 
   // The number a launch string names the window by: a document looks a window up by objid

@@ -30,7 +30,9 @@ constexpr HResult kSelfRegError = static_cast<HResult>(0x80040200);
 constexpr HResult runtime_error_result(int number) {
   return static_cast<HResult>(0x800A0000u | static_cast<uint32_t>(number & 0xFFFF));
 }
-constexpr bool succeeded(HResult hr) { return hr >= 0; }
+constexpr bool succeeded(HResult hr) {
+  return hr >= 0;
+}
 
 class IUnknown {
  public:
@@ -65,8 +67,7 @@ struct ExcepInfo {
 class IDispatch : public IUnknown {
  public:
   static constexpr Guid iid{0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-  virtual HResult ids_of_names(const std::vector<std::string>& names,
-                               std::vector<DispId>& ids) = 0;
+  virtual HResult ids_of_names(const std::vector<std::string>& names, std::vector<DispId>& ids) = 0;
   // Calls a method. args are in the method's parameter order and passed by reference: the
   // method may write back into them; result receives the return value.
   virtual HResult invoke(DispId id, std::vector<Variant>& args, Variant* result,
