@@ -12,7 +12,9 @@ record() {  # name status
   if [ "$2" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); failures+=("$1"); fi
 }
 
-# clang-tidy over the sources the release build compiles (scripts/lint.sh prints its heading).
+# clang-format and clang-tidy in check mode (scripts/lint.sh prints their headings).
+bash scripts/lint.sh format
+record "clang-format" $?
 bash scripts/lint.sh tidy
 record "clang-tidy" $?
 
