@@ -1,4 +1,5 @@
 #include "host/web/cache_validators.h"
+#include "platform/runtime/ascii_chars.h"
 
 #include <cstdint>
 #include <ctime>
@@ -20,16 +21,6 @@ uint64_t fnv1a(std::string_view bytes) {
   return hash;
 }
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 std::string_view opaque_part(std::string_view tag) {
   if (tag.substr(0, 2) == "W/") {
     tag.remove_prefix(2);
@@ -40,7 +31,7 @@ std::string_view opaque_part(std::string_view tag) {
 bool any_tag_matches(std::string_view list, std::string_view etag) {
   while (!list.empty()) {
     size_t comma = list.find(',');
-    std::string_view tag = trim(list.substr(0, comma));
+    std::string_view tag = platform::runtime::trim_blanks(list.substr(0, comma));
     if (tag == "*" || (!tag.empty() && opaque_part(tag) == opaque_part(etag))) {
       return true;
     }
@@ -66,7 +57,7 @@ std::string http_date(sys_seconds at) {
 }
 
 std::optional<sys_seconds> parse_http_date(std::string_view text) {
-  text = trim(text);
+  text = platform::runtime::trim_blanks(text);
   // "Sun, 06 Nov 1994 08:49:37 GMT": fixed width.
   if (text.size() != 29 || text.substr(3, 2) != ", " || text.substr(25) != " GMT") {
     return std::nullopt;

@@ -1,4 +1,5 @@
 #include "host/web/client_address.h"
+#include "platform/runtime/ascii_chars.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -8,16 +9,6 @@ namespace host::web {
 namespace ip = boost::asio::ip;
 
 namespace {
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
 
 std::optional<ip::address> parse_address(std::string_view text) {
   boost::system::error_code error;
@@ -56,7 +47,7 @@ ip::address plain_address(const ip::address& address) {
 }
 
 std::optional<ip::address> parse_forwarded_address(std::string_view text) {
-  text = trim(text);
+  text = platform::runtime::trim_blanks(text);
   if (!text.empty() && text.front() == '[') {
     size_t close = text.find(']');
     if (close == std::string_view::npos) {
@@ -89,7 +80,7 @@ std::optional<ip::address> parse_forwarded_address(std::string_view text) {
 
 TrustedProxies::TrustedProxies(const std::vector<std::string>& entries) {
   for (const std::string& entry : entries) {
-    std::string_view text = trim(entry);
+    std::string_view text = platform::runtime::trim_blanks(entry);
     size_t slash = text.find('/');
     std::optional<ip::address> address = parse_address(text.substr(0, slash));
     if (!address) {
@@ -148,7 +139,7 @@ std::string client_address(const TrustedProxies& proxies, const ip::address& pee
     }
   }
   for (auto hop = hops.rbegin(); hop != hops.rend(); ++hop) {
-    if (trim(*hop).empty()) {
+    if (platform::runtime::trim_blanks(*hop).empty()) {
       continue;
     }
     std::optional<ip::address> address = parse_forwarded_address(*hop);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "host/web/crypto_primitives.h"
+#include "platform/runtime/ascii_chars.h"
 
 namespace host::web {
 
@@ -43,19 +44,6 @@ std::string additional_data() {
   return std::string(1, static_cast<char>(kVersion)) + std::string(kContext);
 }
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 }  // namespace
 
 std::optional<TicketKey> TicketKey::from_hex(std::string_view hex) {
@@ -64,8 +52,8 @@ std::optional<TicketKey> TicketKey::from_hex(std::string_view hex) {
     return std::nullopt;
   }
   for (size_t i = 0; i < key.bytes_.size(); ++i) {
-    int high = hex_digit(hex[2 * i]);
-    int low = hex_digit(hex[2 * i + 1]);
+    int high = platform::runtime::hex_digit_value(hex[2 * i]);
+    int low = platform::runtime::hex_digit_value(hex[2 * i + 1]);
     if (high < 0 || low < 0) {
       return std::nullopt;
     }

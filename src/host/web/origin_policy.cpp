@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/ascii_case.h"
+#include "platform/runtime/ascii_chars.h"
 
 namespace host::web {
 
@@ -16,16 +17,6 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 // The right-most entry of the last such header; empty when there is none.
 std::string_view nearest_value(const HttpRequest& request, std::string_view name) {
   std::string_view value;
@@ -37,7 +28,7 @@ std::string_view nearest_value(const HttpRequest& request, std::string_view name
   if (comma != std::string_view::npos) {
     value.remove_prefix(comma + 1);
   }
-  return trim(value);
+  return platform::runtime::trim_blanks(value);
 }
 
 // A host name, an IPv4 address or a bracketed IPv6 address, with an optional port: nothing

@@ -1,21 +1,9 @@
 #include "host/web/query_parameters.h"
+#include "platform/runtime/ascii_chars.h"
 
 namespace host::web {
 
 namespace {
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
 
 std::optional<std::string> decode(std::string_view text) {
   std::string out;
@@ -28,7 +16,8 @@ std::optional<std::string> decode(std::string_view text) {
       if (i + 2 >= text.size()) {
         return std::nullopt;
       }
-      int high = hex_digit(text[i + 1]), low = hex_digit(text[i + 2]);
+      int high = platform::runtime::hex_digit_value(text[i + 1]),
+          low = platform::runtime::hex_digit_value(text[i + 2]);
       if (high < 0 || low < 0) {
         return std::nullopt;
       }

@@ -1,4 +1,5 @@
 #include "platform/component/guid.h"
+#include "platform/runtime/ascii_chars.h"
 
 #include <cstdio>
 
@@ -14,24 +15,11 @@ std::string to_string(const Guid& g) {
 
 namespace {
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 // Reads `digits` hex digits from text at pos; false when one is not a hex digit.
 bool read_hex(std::string_view text, size_t& pos, int digits, uint64_t& value) {
   value = 0;
   for (int i = 0; i < digits; ++i, ++pos) {
-    int d = hex_digit(text[pos]);
+    int d = platform::runtime::hex_digit_value(text[pos]);
     if (d < 0) {
       return false;
     }

@@ -89,6 +89,8 @@ struct Recordset::Impl {
   void bind_block(const std::vector<SQLULEN>& sizes);
   void read_cell(SQLUSMALLINT column, runtime::Value& into);
   void release_statement();
+  // Frees the statement and raises kDatabaseError with its diagnostics: a row could not be read.
+  [[noreturn]] void fail_fetch();
   void report_time(std::chrono::steady_clock::time_point since) const;
 };
 

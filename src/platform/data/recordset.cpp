@@ -71,6 +71,14 @@ void Recordset::Impl::release_statement() {
   }
 }
 
+void Recordset::Impl::fail_fetch() {
+  // The diagnostics are read before the statement (which holds them) is freed.
+  std::string message = diagnostic_text(SQL_HANDLE_STMT, statement);
+  release_statement();
+  runtime::raise(runtime::kDatabaseError,
+                 message.empty() ? "The next row could not be read" : message);
+}
+
 void Recordset::Impl::close() {
   release_statement();
   if (connection != nullptr) {
@@ -237,18 +245,12 @@ bool Recordset::Impl::fetch_from_block(std::vector<runtime::Value>& into) {
       return false;
     }
     if (!SQL_SUCCEEDED(rc)) {
-      std::string message = diagnostic_text(SQL_HANDLE_STMT, statement);
-      release_statement();
-      runtime::raise(runtime::kDatabaseError,
-                     message.empty() ? "The next row could not be read" : message);
+      fail_fetch();
     }
   }
   SQLULEN r = b.next++;
   if (b.statuses[r] == SQL_ROW_ERROR) {
-    std::string message = diagnostic_text(SQL_HANDLE_STMT, statement);
-    release_statement();
-    runtime::raise(runtime::kDatabaseError,
-                   message.empty() ? "The next row could not be read" : message);
+    fail_fetch();
   }
   into.resize(kinds.size());
   bool positioned = false;
@@ -286,10 +288,7 @@ bool Recordset::Impl::fetch_from_driver(std::vector<runtime::Value>& into) {
     return false;
   }
   if (!SQL_SUCCEEDED(rc)) {
-    std::string message = diagnostic_text(SQL_HANDLE_STMT, statement);
-    release_statement();
-    runtime::raise(runtime::kDatabaseError,
-                   message.empty() ? "The next row could not be read" : message);
+    fail_fetch();
   }
   into.resize(kinds.size());
   for (size_t c = 0; c < kinds.size(); ++c) {
