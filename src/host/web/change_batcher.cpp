@@ -209,7 +209,8 @@ Batch ChangeBatcher::close_batch() {
   }
   end_batch(batch.text);
   // Nothing of a batch is kept once it is written: a document between calls holds no buffer.
-  entries_ = {};
+  // (Assigning {} would keep the capacity: it picks the initializer-list assignment.)
+  std::vector<Entry>().swap(entries_);
   created_.clear();
   set_.clear();
   stacking_.clear();
