@@ -149,13 +149,11 @@ std::optional<ValueRange> accepted_values(const shared::ControlTree& tree,
   if (event.kind == Kind::Scroll &&
       (entry->cls == Class::HScrollBar || entry->cls == Class::VScrollBar)) {
     // A bar whose Max is below 0 runs from Max up to 0.
-    const int32_t* bar_max = entry->get<int32_t>(platform::forms::Property::Max);
-    int32_t max = bar_max != nullptr ? *bar_max : 0;
+    int32_t max = entry->get<int32_t>(platform::forms::Property::Max).value_or(0);
     return ValueRange{std::min(0, max), std::max(0, max)};
   }
   if (event.kind == Kind::Tab && entry->cls == Class::TabControl) {
-    const int32_t* tabs = entry->get<int32_t>(platform::forms::Property::Tabs);
-    return ValueRange{0, (tabs != nullptr ? *tabs : 1) - 1};
+    return ValueRange{0, entry->get<int32_t>(platform::forms::Property::Tabs).value_or(1) - 1};
   }
   return std::nullopt;
 }

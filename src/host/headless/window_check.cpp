@@ -33,11 +33,11 @@ std::vector<std::string> tab_captions(const shared::ControlTree& tree) {
   if (tab == nullptr || !tab->visible()) {
     return out;
   }
-  const auto* captions = tab->get<std::vector<std::string>>(Property::TabCaptions);
-  const int32_t* tabs = tab->get<int32_t>(Property::Tabs);
-  int count = tabs != nullptr ? *tabs : 0;
+  std::optional<std::vector<std::string>> captions =
+      tab->get<std::vector<std::string>>(Property::TabCaptions);
+  int count = tab->get<int32_t>(Property::Tabs).value_or(0);
   for (int i = 0; i < count; ++i) {
-    bool named = captions != nullptr && i < static_cast<int>(captions->size());
+    bool named = captions && i < static_cast<int>(captions->size());
     out.push_back(named ? (*captions)[static_cast<size_t>(i)] : "");
   }
   return out;
@@ -68,8 +68,9 @@ WindowCheck check_window(const lumara::host::ComponentLibrary& library,
     host.show();
     const shared::ControlTree& tree = host.site().tree();
     const shared::ControlEntry* view = tree.find("Picture1(0)");
-    const std::string* tag = view != nullptr ? view->get<std::string>(Property::Tag) : nullptr;
-    check.main_view_done = tag != nullptr && *tag == "done";
+    std::optional<std::string> tag =
+        view != nullptr ? view->get<std::string>(Property::Tag) : std::nullopt;
+    check.main_view_done = tag == "done";
     check.controls = count_controls(tree, loaded);
 
     std::vector<std::string> captions = tab_captions(tree);

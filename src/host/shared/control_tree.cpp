@@ -13,8 +13,8 @@ std::string ControlEntry::display_name() const {
 }
 
 bool ControlEntry::visible() const {
-  const platform::forms::PropertyValue* v = props.find(platform::forms::Property::Visible);
-  return v != nullptr && std::holds_alternative<bool>(*v) && std::get<bool>(*v);
+  std::optional<bool> v = get<bool>(platform::forms::Property::Visible);
+  return v.value_or(false);
 }
 
 void ControlTree::link_front(Node& node, int container) {
@@ -108,7 +108,7 @@ void ControlTree::apply(const Change& change) {
       entry.index = change.index;
       entry.cls = change.cls;
       entry.container = change.container;
-      entry.props = change.props;
+      entry.props = PackedProperties(change.props);
       link_front(node, change.container.value_or(0));
       break;
     }
@@ -200,7 +200,7 @@ void ControlTree::add_creates(int container, std::vector<Change>& out) const {
     c.index = entry.index;
     c.cls = entry.cls;
     c.container = entry.container;
-    c.props = entry.props;
+    c.props = entry.props.unpack();
     add_creates(entry.id, out);
   });
 }
@@ -224,7 +224,7 @@ nlohmann::json ControlTree::to_json() const {
                    {"index", entry->index ? nlohmann::json(*entry->index) : nlohmann::json()},
                    {"class", platform::forms::class_name(entry->cls)},
                    {"container", container},
-                   {"props", properties_json(entry->props)}});
+                   {"props", properties_json(entry->props.unpack())}});
   }
   return out;
 }

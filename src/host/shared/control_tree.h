@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/shared/packed_properties.h"
 #include "platform/forms/change.h"
 #include "platform/forms/property.h"
 
@@ -22,16 +23,19 @@ struct ControlEntry {
   std::optional<int> index;
   platform::forms::ControlClass cls = platform::forms::ControlClass::PictureBox;
   std::optional<int> container;  // the container's id; nullopt for the document
-  platform::forms::PropertyList props;
+  PackedProperties props;        // a document holds this copy as long as it is open: kept small
 
   // "Label1(3)" for an array element, "HScroll1" for a single control.
   std::string display_name() const;
   bool visible() const;
-  // The property's value when the control has it with this type, else nullptr.
+  // The property's value when the control has it with this type, else nullopt.
   template <typename T>
-  const T* get(platform::forms::Property p) const {
-    const platform::forms::PropertyValue* value = props.find(p);
-    return value != nullptr ? std::get_if<T>(value) : nullptr;
+  std::optional<T> get(platform::forms::Property p) const {
+    std::optional<platform::forms::PropertyValue> value = props.find(p);
+    if (const T* typed = value ? std::get_if<T>(&*value) : nullptr) {
+      return std::move(*typed);
+    }
+    return std::nullopt;
   }
 };
 

@@ -25,20 +25,18 @@ using platform::forms::PropertyValue;
 
 // Whether the page was last told this value of the property.
 bool told(const ControlEntry& entry, Property prop, const std::string& value) {
-  const PropertyValue* v = entry.props.find(prop);
-  return v != nullptr && std::holds_alternative<std::string>(*v) &&
-         std::get<std::string>(*v) == value;
+  return entry.get<std::string>(prop) == value;
 }
 
 bool told(const ControlEntry& entry, Property prop, int32_t value) {
-  const PropertyValue* v = entry.props.find(prop);
-  if (v == nullptr) {
+  std::optional<PropertyValue> v = entry.props.find(prop);
+  if (!v) {
     return false;
   }
-  if (const bool* flag = std::get_if<bool>(v)) {
+  if (const bool* flag = std::get_if<bool>(&*v)) {
     return (*flag ? 1 : 0) == value;
   }
-  if (const int32_t* whole = std::get_if<int32_t>(v)) {
+  if (const int32_t* whole = std::get_if<int32_t>(&*v)) {
     return *whole == value;
   }
   return false;

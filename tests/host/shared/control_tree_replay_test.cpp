@@ -51,7 +51,7 @@ class ControlTreeReplayTest : public DocumentFixture {
       SCOPED_TRACE(control.display_name());
       EXPECT_EQ(entry.display_name(), control.display_name());
       EXPECT_EQ(entry.cls, control.cls());
-      EXPECT_EQ(entry.props, control.properties());
+      EXPECT_EQ(entry.props.unpack(), control.properties());
       std::optional<int> container;
       if (control.container()) {
         container = control.container()->id();
