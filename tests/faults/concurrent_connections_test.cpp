@@ -75,11 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Pool, ConcurrentSqliteConnectionsTest, ::testing::Value
 // One page's PostgreSQL server hangs during the login: another page's connection to a server
 // that answers must not wait behind it.
 // True once the kernel lists an established connection to the loopback port (the driver is
-// inside its login); false after 5 s.
+// inside its login); false after 60 s.
 bool wait_for_established_connection(uint16_t port) {
   char local[16];
   snprintf(local, sizeof local, ":%04X ", port);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
     std::ifstream table("/proc/net/tcp");
     std::string line;
@@ -92,7 +92,7 @@ bool wait_for_established_connection(uint16_t port) {
         return true;
       }
     }
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
 }
@@ -112,7 +112,9 @@ TEST(ConcurrentConnectionsTest, AHangingLoginDoesNotHoldUpOtherPostgresConnectio
     platform::data::Connection connection(env);
     connection.set_connection_string("User Id=" + user + ";Password=" + password +
                                      ";Data Source=" + source + ";Provider=MSDAORA");
-    connection.set_connection_timeout(10);
+    // Far longer than the answering login takes, however loaded the machine: that one must be
+    // done while this one still hangs.
+    connection.set_connection_timeout(120);
     connection.open();
     return connection.is_open();
   };
@@ -120,15 +122,18 @@ TEST(ConcurrentConnectionsTest, AHangingLoginDoesNotHoldUpOtherPostgresConnectio
     try {
       connect("hangs", "u", "p");
     } catch (const platform::runtime::RuntimeError&) {
-      // The time-out, as expected.
+      // The silent server reset, as expected.
     }
   });
-  ASSERT_TRUE(wait_for_established_connection(silent.port())) << "the hanging login never began";
-  auto started = std::chrono::steady_clock::now();
-  EXPECT_TRUE(connect("answers", repo.user_name(), repo.password()));
-  auto waited = std::chrono::steady_clock::now() - started;
+  const bool began = wait_for_established_connection(silent.port());
+  EXPECT_TRUE(began) << "the hanging login never began";
+  if (began) {
+    EXPECT_TRUE(connect("answers", repo.user_name(), repo.password()));
+    EXPECT_EQ(hanging.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the connection waited behind the hanging login";
+  }
+  silent.close();
   hanging.get();
-  EXPECT_LT(waited, std::chrono::seconds(3)) << "the connection waited behind the hanging login";
 }
 
 }  // namespace

@@ -21,15 +21,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using runtime::RuntimeError;
 
-// True once `done` holds, checked until `limit` has passed.
-bool eventually(const std::function<bool()>& done,
-                std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-  auto deadline = Clock::now() + limit;
+// True once `done` holds, checked every millisecond for at most a minute (the pool's reaper
+// runs on a thread of its own, with nothing to wait on from outside).
+bool eventually(const std::function<bool()>& done) {
+  auto deadline = Clock::now() + std::chrono::seconds(60);
   while (!done()) {
     if (Clock::now() > deadline) {
       return false;
     }
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }
@@ -156,7 +156,9 @@ TEST(ConnectionPoolLimits, KeepsAtMostTheCapsAndClosesIdleConnectionsInTime) {
   PoolSettings settings;
   settings.max_idle_per_key = 2;
   settings.max_idle_total = 3;
-  settings.idle_time = std::chrono::milliseconds(300);
+  // Long enough that the first source's connections are still idle when the second's are
+  // counted, however slowly a loaded machine opens them.
+  settings.idle_time = std::chrono::seconds(3);
   PoolFixture pooled(settings);
   pooled.env.routing.data_sources["a"] = a.odbc_connection_string();
   pooled.env.routing.data_sources["b"] = b.odbc_connection_string();
@@ -169,11 +171,13 @@ TEST(ConnectionPoolLimits, KeepsAtMostTheCapsAndClosesIdleConnectionsInTime) {
   };
   open_and_close("a", 4);
   EXPECT_EQ(pooled.pool().idle_count(), 2u) << "per key";
+  // The second source's connections go idle after this point, so none may close before
+  // idle_time has passed since it.
+  auto started = Clock::now();
   open_and_close("b", 2);
   EXPECT_EQ(pooled.pool().idle_count(), 3u) << "in all";
-  auto started = Clock::now();
   EXPECT_TRUE(eventually([&] { return pooled.pool().idle_count() == 0; }));
-  EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(200)) << "closed before its time";
+  EXPECT_GE(Clock::now() - started, settings.idle_time) << "closed before its time";
 }
 
 TEST(ConnectionPoolLimits, AConnectionPastItsAgeIsNotHandedOut) {

@@ -33,7 +33,14 @@ SilentListener::SilentListener() {
 }
 
 SilentListener::~SilentListener() {
-  ::close(socket_);
+  close();
+}
+
+void SilentListener::close() {
+  if (socket_ >= 0) {
+    ::close(socket_);
+    socket_ = -1;
+  }
 }
 
 }  // namespace lumara::testing

@@ -14,6 +14,9 @@ class SilentListener {
   SilentListener& operator=(const SilentListener&) = delete;
 
   uint16_t port() const { return port_; }
+  // Stops listening: the connections still waiting in the backlog are reset, so a client
+  // hanging in its login fails at once instead of at its time-out.
+  void close();
 
  private:
   int socket_ = -1;
