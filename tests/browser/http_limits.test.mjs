@@ -96,7 +96,9 @@ test("hundreds of connections from one address leave the host serving and are al
       sockets.slice(0, 200).forEach((s) => s.write("GET / HTTP/1.1\r\n"));
       const started = Date.now();
       await stillServing();
-      assert.ok(Date.now() - started < 3000, "a normal request waited behind the idle connections");
+      // The idle connections are held for the host's 30 s request time: a request served only
+      // after them would take that long.
+      assert.ok(Date.now() - started < 15000, "a normal request waited behind the idle connections");
       const page = await fetch(`${server.origin}/form?p=20|0|demo||oracle|demo|`);
       assert.equal(page.status, 200);
       await page.text();

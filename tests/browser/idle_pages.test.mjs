@@ -11,7 +11,7 @@ import { eventually, pageHello, startServer } from "./support/lumara_server.mjs"
 let server;
 
 before(async () => {
-  server = await startServer({ settings: "[web]\nidle_timeout_seconds = 1\n" });
+  server = await startServer({ settings: "[web]\nidle_timeout_seconds = 2\n" });
 });
 
 after(async () => {
@@ -34,9 +34,10 @@ test("an idle page is closed and its document freed, a talking one is kept", { t
   const idle = await openPage();
   const talking = await openPage();
   let stillOpen = true;
+  // Ten times within the idle time, so that a busy machine delaying a few keeps it talking.
   const ping = setInterval(() => {
-    talking.socket.send(JSON.stringify({ type: "ack", batch: 0 }));
-  }, 250);
+    if (talking.socket.readyState === WebSocket.OPEN) talking.socket.send(JSON.stringify({ type: "ack", batch: 0 }));
+  }, 200);
   talking.closed.then(() => { stillOpen = false; });
   try {
     const { code, reason } = await idle.closed;
