@@ -13,6 +13,7 @@
 #include "private_postgres.h"
 #include "support/document_fixture.h"
 #include "support/odbc_script.h"
+#include "support/platform/refusing_port.h"
 #include "support/platform/silent_listener.h"
 
 namespace lumara::testing {
@@ -42,12 +43,6 @@ std::string postgres_at(uint16_t port) {
          ";Database=forms;";
 }
 
-// A loopback port with nothing listening on it.
-uint16_t closed_port() {
-  SilentListener taken;  // binds a free port; closing it leaves the port refusing
-  return taken.port();
-}
-
 // Every text the host would show or send: boxes and the whole change stream.
 std::string everything_shown(const FakeSite& site) {
   std::string shown;
@@ -74,7 +69,8 @@ class UnreachableServerTest : public ::testing::TestWithParam<Unreachable> {};
 
 TEST_P(UnreachableServerTest, ShowsOneErrorBoxWithTheDriversTextAndNoPassword) {
   std::optional<SilentListener> silent;
-  uint16_t port = closed_port();
+  RefusingPort refusing;
+  uint16_t port = refusing.port();
   if (GetParam().silent) {
     port = silent.emplace().port();
   }

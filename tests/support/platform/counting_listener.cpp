@@ -1,6 +1,6 @@
 #include "support/platform/counting_listener.h"
 
-#include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -12,26 +12,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/platform/loopback_socket.h"
+
 namespace lumara::testing {
 
 CountingListener::CountingListener() {
-  socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (socket_ < 0) {
-    throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
-  }
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(socket_, 64) != 0 ||
-      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-      ::pipe(stop_pipe_) != 0) {
+  BoundSocket bound = bind_loopback(64);
+  socket_ = bound.fd;
+  port_ = bound.port;
+  if (::pipe2(stop_pipe_, O_CLOEXEC) != 0) {
     std::string error = std::strerror(errno);
     ::close(socket_);
-    throw std::runtime_error("cannot listen on 127.0.0.1: " + error);
+    throw std::runtime_error("pipe: " + error);
   }
-  port_ = ntohs(address.sin_port);
   thread_ = std::thread([this] { accept_until_stopped(); });
 }
 
