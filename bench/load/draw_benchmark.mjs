@@ -5,7 +5,11 @@
 // elements (the drawn document's own HTML) is timed in the same browser, from setting it to its
 // frame on screen; the ratio of the two whole-window times is the draw ratio (goal <= 1.2).
 // A time is taken after a frame: in a task queued from the frame callback, so the client's own
-// frame callbacks and the frame's layout have run. Not a test; run it and read the figures.
+// frame callbacks and the frame's layout have run. A control is in the first frame whose
+// callbacks start after it (and every element holding it) joined the document; how many
+// controls exist when the task runs says nothing, since the client's own tasks (its slices of
+// out-of-sight drawing) may run between the frame and that task and add controls the frame did
+// not show. Not a test; run it and read the figures.
 //
 //   LUMARA_BUILD_DIR=build node bench/load/draw_benchmark.mjs [runs]
 
@@ -18,7 +22,7 @@ const RUNS = Number(process.argv[2] ?? 5);
 // Installed before the page's own scripts: stamps when the first batch arrives, when each
 // element joins the document, and every frame until the page is told to stop: when its frame
 // callbacks start (what joined before is in that frame) and when it is done (a task queued
-// from the frame callback, so after the frame's layout), with how many controls are drawn.
+// from the frame callback, so after the frame's layout).
 function timingProbe() {
   const timing = { firstBatch: null, frames: [], batches: 0, stop: false };
   window.__drawTiming = timing;
@@ -27,13 +31,13 @@ function timingProbe() {
     const t = performance.now();
     for (const record of records) for (const node of record.addedNodes) joined.set(node, t);
   }).observe(document, { childList: true, subtree: true });
-  // The controls that lie in the window now, and when the last of them came on screen (an
-  // element is there once it and every element holding it have joined).
-  window.__inWindow = () => {
+  // The controls that lie in the window now (or with all, every control), and when the last of
+  // them joined (an element is there once it and every element holding it have joined).
+  window.__joined = (all) => {
     let count = 0, last = 0;
     for (const e of document.querySelectorAll("[data-control]")) {
       const r = e.getBoundingClientRect();
-      if (!(r.width > 0 && r.height > 0 && r.left < innerWidth && r.top < innerHeight && r.right > 0 && r.bottom > 0)) continue;
+      if (!all && !(r.width > 0 && r.height > 0 && r.left < innerWidth && r.top < innerHeight && r.right > 0 && r.bottom > 0)) continue;
       count++;
       for (let at = e; at; at = at.parentNode) last = Math.max(last, joined.get(at) ?? 0);
     }
@@ -42,7 +46,7 @@ function timingProbe() {
   const watch = () => requestAnimationFrame(() => {
     const started = performance.now();
     setTimeout(() => {
-      timing.frames.push({ started, t: performance.now(), drawn: document.querySelectorAll("[data-control]").length });
+      timing.frames.push({ started, t: performance.now() });
       if (!timing.stop) watch();
     }, 0);
   });
@@ -78,16 +82,28 @@ try {
     await page.goto(server.origin + BIG_WINDOW_PATH);
     await page.waitForFunction((n) => document.querySelectorAll("[data-control]").length >= n,
       CONTROLS, { timeout: 60000 });
+    // The window's controls are more than its rows (a captioned box is three): wait until no
+    // more join for three frames in a row.
+    await page.evaluate(async () => {
+      const count = () => document.querySelectorAll("[data-control]").length;
+      const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+      for (let same = 0, before = count(); same < 3;) {
+        await frame();
+        const now = count();
+        same = now === before ? same + 1 : 0;
+        before = now;
+      }
+    });
     // Every control is drawn; one more frame shows what was drawn last.
     const live = await page.evaluate(async () => {
       const t = window.__drawTiming;
-      const total = document.querySelectorAll("[data-control]").length;
+      const { count: total, last: lastOfAll } = window.__joined(true);
       await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
       t.stop = true;
-      const { count: inWindow, last } = window.__inWindow();
-      // The first frame that holds every control lying in the window.
+      const { count: inWindow, last } = window.__joined(false);
+      // The first frames that hold every control lying in the window, and every control.
       const firstView = t.frames.find((f) => f.started > last);
-      const whole = t.frames.find((f) => f.drawn >= total);
+      const whole = t.frames.find((f) => f.started > lastOfAll);
       return {
         firstViewMs: firstView.t - t.firstBatch, wholeMs: whole.t - t.firstBatch, batches: t.batches,
         controls: total, inWindow, frames: t.frames.length,
