@@ -5,7 +5,9 @@
 // elements (the drawn document's own HTML) is timed in the same browser, from setting it to its
 // frame on screen; the ratio of the two whole-window times is the draw ratio (goal <= 1.2).
 // A time is taken after a frame: in a task queued from the frame callback, so the client's own
-// frame callbacks and the frame's layout have run. A control is in the first frame whose
+// frame callbacks and the frame's rendering have run; an urgent task (scheduler.postTask,
+// user-blocking), so that none of the client's own tasks queued meanwhile runs first and is
+// counted in. A control is in the first frame whose
 // callbacks start after it (and every element holding it) joined the document; how many
 // controls exist when the task runs says nothing, since the client's own tasks (its slices of
 // out-of-sight drawing) may run between the frame and that task and add controls the frame did
@@ -22,7 +24,7 @@ const RUNS = Number(process.argv[2] ?? 5);
 // Installed before the page's own scripts: stamps when the first batch arrives, when each
 // element joins the document, and every frame until the page is told to stop: when its frame
 // callbacks start (what joined before is in that frame) and when it is done (a task queued
-// from the frame callback, so after the frame's layout).
+// from the frame callback, so after the frame's rendering).
 function timingProbe() {
   const timing = { firstBatch: null, frames: [], batches: 0, stop: false };
   window.__drawTiming = timing;
@@ -45,10 +47,10 @@ function timingProbe() {
   };
   const watch = () => requestAnimationFrame(() => {
     const started = performance.now();
-    setTimeout(() => {
+    scheduler.postTask(() => {
       timing.frames.push({ started, t: performance.now() });
       if (!timing.stop) watch();
-    }, 0);
+    }, { priority: "user-blocking" });
   });
   const Native = window.WebSocket;
   window.WebSocket = class extends Native {
@@ -119,7 +121,7 @@ try {
     const staticMs = await still.evaluate(async (html) => {
       const started = performance.now();
       document.body.innerHTML = html;
-      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+      await new Promise((resolve) => requestAnimationFrame(() => scheduler.postTask(resolve, { priority: "user-blocking" })));
       void document.body.offsetHeight;
       return performance.now() - started;
     }, live.html);
