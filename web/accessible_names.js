@@ -27,12 +27,13 @@ function rowsOverlap(a, b) {
 
 // Boxes of one kind of control, found by the rows they span: each lies in every band of
 // BAND_TWIPS rows it touches, so a look-up visits only the controls near the rows asked for.
-const BAND_TWIPS = 1200;
+const BAND_TWIPS = 300;
 
 export class Boxes {
   constructor(controls) {
-    this.items = controls.map((control, order) => ({ control, order, box: box(control) }));
+    this.items = controls.map((control, order) => ({ control, order, box: box(control), seen: 0 }));
     this.bands = new Map();
+    this.visits = 0;
     for (const item of this.items) {
       for (let band = bandOf(item.box.top); band <= bandOf(item.box.bottom); band++) {
         let items = this.bands.get(band);
@@ -42,16 +43,20 @@ export class Boxes {
     }
   }
 
-  // Every box that may touch the rows from top to bottom (and some that do not), in the order
-  // the controls were given.
-  near(top, bottom) {
+  // Calls visit(item) once for every box that may touch the rows from top to bottom (and for
+  // some that do not), in no particular order, until visit returns true; returns whether one did.
+  near(top, bottom, visit) {
     const first = bandOf(top), last = bandOf(bottom);
-    if (first === last) return this.bands.get(first) ?? [];
-    const found = new Set();
+    // A box in several of the bands asked for is visited once: each look-up marks what it saw.
+    const visitNumber = ++this.visits;
     for (let band = first; band <= last; band++) {
-      for (const item of this.bands.get(band) ?? []) found.add(item);
+      for (const item of this.bands.get(band) ?? []) {
+        if (item.seen === visitNumber) continue;
+        item.seen = visitNumber;
+        if (visit(item)) return true;
+      }
     }
-    return [...found].sort((a, b) => a.order - b.order);
+    return false;
   }
 }
 
@@ -64,27 +69,34 @@ function bandOf(twips) {
 export function labelFor(input, labelControls, inputControls, at = box(input)) {
   const labels = labelControls instanceof Boxes ? labelControls : new Boxes(labelControls);
   const inputs = inputControls instanceof Boxes ? inputControls : new Boxes(inputControls);
-  const between = (region) => inputs.near(region.top, region.bottom)
-    .some((other) => other.control !== input && overlaps(other.box, region));
-  let best = null;
-  for (const { control: label, box: l } of labels.near(at.top, at.bottom)) {
-    if (l.right > at.left + TOLERANCE || !rowsOverlap(l, at)) continue;
-    const gap = at.left - l.right;
-    if (best && gap >= best.gap) continue;
-    if (between({ left: l.right, right: at.left, top: at.top, bottom: at.bottom })) continue;
-    best = { label, gap };
-  }
-  if (best) return best.label;
+  const between = (region) => inputs.near(region.top, region.bottom,
+    (other) => other.control !== input && overlaps(other.box, region));
+  // The nearest label with no input between wins; of labels equally near, the one given first.
+  // The candidates are tried nearest first, so that the look-up between them is made once for
+  // most inputs.
+  const nearest = (candidates) => {
+    candidates.sort((a, b) => a.gap - b.gap || a.order - b.order);
+    return candidates.find((c) => !between(c.region))?.label ?? null;
+  };
+  const beside = [];
+  labels.near(at.top, at.bottom, ({ control: label, box: l, order }) => {
+    if (l.right > at.left + TOLERANCE || !rowsOverlap(l, at)) return false;
+    const region = { left: l.right, right: at.left, top: at.top, bottom: at.bottom };
+    beside.push({ label, gap: at.left - l.right, order, region });
+    return false;
+  });
+  const left = nearest(beside);
+  if (left) return left;
   const reach = 2 * Math.max(at.bottom - at.top, 255);
-  for (const { control: label, box: l } of labels.near(at.top - reach, at.top + TOLERANCE)) {
-    if (l.bottom > at.top + TOLERANCE || at.top - l.bottom > reach) continue;
-    if (l.left < at.left - TOLERANCE || l.left >= at.right) continue;
-    const gap = at.top - l.bottom;
-    if (best && gap >= best.gap) continue;
-    if (between({ left: at.left, right: at.right, top: l.bottom, bottom: at.top })) continue;
-    best = { label, gap };
-  }
-  return best?.label ?? null;
+  const above = [];
+  labels.near(at.top - reach, at.top + TOLERANCE, ({ control: label, box: l, order }) => {
+    if (l.bottom > at.top + TOLERANCE || at.top - l.bottom > reach) return false;
+    if (l.left < at.left - TOLERANCE || l.left >= at.right) return false;
+    const region = { left: at.left, right: at.right, top: l.bottom, bottom: at.top };
+    above.push({ label, gap: at.top - l.bottom, order, region });
+    return false;
+  });
+  return nearest(above);
 }
 
 function overlaps(a, b) {
