@@ -16,6 +16,15 @@ export function displayName(control) {
     : `${control.name}(${control.index})`;
 }
 
+// Gives a control's element the marks every control's element carries: the class that places
+// it, its display name (filled in per control) and its control class.
+function markControl(e, cls) {
+  e.setAttribute("class", `${e.getAttribute("class") ?? ""} lumara-control`);
+  e.setAttribute("data-control", "");
+  e.setAttribute("data-class", cls);
+  return e;
+}
+
 // Z-indexes start high so that controls sent behind their siblings stay positive.
 const kStackBase = 100000;
 // How long one slice of out-of-sight drawing may take before the page takes its next task.
@@ -53,6 +62,8 @@ export class FormView {
     // Called after each round of drawing, with the controls it drew and whether nothing is
     // held back for later.
     this.afterDraw = [];
+    // Per control class: the element each new control's element is copied from.
+    this.templates = new Map();
   }
 
   setScale(x, y) {
@@ -229,12 +240,24 @@ export class FormView {
     props.add(prop);
   }
 
+  // A new control's element starts as a copy of its class's template, which its drawing then
+  // makes the control's own (its listeners, its ids); a drawing may give an element of its own
+  // instead.
   build(control) {
-    const e = control.drawing.create(control, this.actions(control));
-    e.setAttribute("class", `${e.getAttribute("class") ?? ""} lumara-control`);
+    const copy = this.templateOf(control).cloneNode(true);
+    const e = control.drawing.create?.(control, this.actions(control), copy) ?? copy;
+    if (e !== copy) markControl(e, control.cls);
     e.setAttribute("data-control", displayName(control));
-    e.setAttribute("data-class", control.cls);
     control.element = e;
+  }
+
+  templateOf(control) {
+    let template = this.templates.get(control.cls);
+    if (!template) {
+      template = markControl(control.drawing.template(), control.cls);
+      this.templates.set(control.cls, template);
+    }
+    return template;
   }
 
   // deferring: a new control out of sight waits behind a placeholder for drawLater, which runs

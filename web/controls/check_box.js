@@ -2,11 +2,15 @@
 
 import { element, setText } from "lumara/dom.js";
 
-export function create(control, actions) {
+export function template() {
   const e = element("label", "lumara-check");
-  const box = element("input", "", { type: "checkbox" });
+  e.append(element("input", "", { type: "checkbox" }), element("span"));
+  return e;
+}
+
+export function create(control, actions, e) {
+  const box = e.firstChild;
   box.addEventListener("change", () => actions.send("check", { value: box.checked ? 1 : 0 }));
-  e.append(box, element("span"));
   return e;
 }
 

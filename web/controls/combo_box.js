@@ -13,17 +13,26 @@ function entriesOf(control) {
   return Array.isArray(control.props.List) ? control.props.List.map(String) : [];
 }
 
-export function create(control, actions) {
+// The field, its button and its hidden list; the list's id is the control's own.
+export function template() {
   const e = element("div", "lumara-combo lumara-sunken");
-  const popupId = `lumara-${control.id}-entries`;
   const input = element("input", "", {
     type: "text", role: "combobox", "aria-expanded": "false", "aria-autocomplete": "none",
-    "aria-controls": popupId, spellcheck: "false",
+    "aria-controls": "", spellcheck: "false",
   });
   const button = element("button", "", { type: "button", tabindex: "-1", "aria-hidden": "true" });
   button.textContent = "\u25bc";
-  const popup = element("div", "lumara-popup", { role: "listbox", id: popupId, tabindex: "-1" });
+  const popup = element("div", "lumara-popup", { role: "listbox", id: "", tabindex: "-1" });
   popup.hidden = true;
+  e.append(input, button, popup);
+  return e;
+}
+
+export function create(control, actions, e) {
+  const [input, button, popup] = e.children;
+  const popupId = `lumara-${control.id}-entries`;
+  input.setAttribute("aria-controls", popupId);
+  popup.id = popupId;
 
   const choose = (text) => {
     setValue(input, text);
@@ -84,7 +93,6 @@ export function create(control, actions) {
     choose(item.textContent);
     open(false);
   });
-  e.append(input, button, popup);
   return e;
 }
 

@@ -2,8 +2,11 @@
 
 import { element, setText } from "lumara/dom.js";
 
-export function create(control, actions) {
-  const e = element("button", "lumara-button", { type: "button" });
+export function template() {
+  return element("button", "lumara-button", { type: "button" });
+}
+
+export function create(control, actions, e) {
   e.addEventListener("click", () => actions.send("click"));
   return e;
 }

@@ -4,7 +4,7 @@
 import { element, setText } from "lumara/dom.js";
 import { pixelsX } from "lumara/geometry.js";
 
-export function create() {
+export function template() {
   const e = element("div", "lumara-grid lumara-sunken", { role: "grid", tabindex: "0" });
   const header = element("div", "lumara-grid-header", { role: "row" });
   header.appendChild(element("div", "lumara-grid-selector", { role: "presentation" }));

@@ -3,10 +3,13 @@
 
 import { element, setText } from "lumara/dom.js";
 
-export function create(control, actions) {
-  const e = element("div", "lumara-list lumara-sunken", {
+export function template() {
+  return element("div", "lumara-list lumara-sunken", {
     role: "listbox", tabindex: "0", "aria-label": "Directories",
   });
+}
+
+export function create(control, actions, e) {
   e.addEventListener("click", (event) => {
     const item = event.target.closest(".lumara-item");
     if (item) actions.send("select", { text: item.dataset.entry });

@@ -1,9 +1,13 @@
 // A horizontal scroll bar.
 
-import { createScrollBar, updateScrollBar } from "lumara/controls/scroll_bar.js";
+import { createScrollBar, scrollBarTemplate, updateScrollBar } from "lumara/controls/scroll_bar.js";
 
-export function create(control, actions) {
-  return createScrollBar(control, actions, false);
+export function template() {
+  return scrollBarTemplate(false);
+}
+
+export function create(control, actions, e) {
+  return createScrollBar(control, actions, e, false);
 }
 
 export const update = updateScrollBar;

@@ -5,7 +5,7 @@ import { pixelsY } from "lumara/geometry.js";
 
 const LINE_PX = 13;
 
-export function create() {
+export function template() {
   const e = element("div", "lumara-label", { role: "note" });
   e.appendChild(element("span"));
   return e;

@@ -5,7 +5,7 @@ import { pixelsX, pixelsY, setBox } from "lumara/geometry.js";
 
 const SVG = "http://www.w3.org/2000/svg";
 
-export function create() {
+export function template() {
   const svg = document.createElementNS(SVG, "svg");
   svg.setAttribute("class", "lumara-line");
   svg.setAttribute("role", "separator");

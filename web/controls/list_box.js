@@ -8,8 +8,11 @@ function entriesOf(control) {
   return Array.isArray(control.props.List) ? control.props.List.map(String) : [];
 }
 
-export function create(control, actions) {
-  const e = element("div", "lumara-list lumara-sunken", { role: "listbox", tabindex: "0" });
+export function template() {
+  return element("div", "lumara-list lumara-sunken", { role: "listbox", tabindex: "0" });
+}
+
+export function create(control, actions, e) {
   e.addEventListener("click", (event) => {
     const item = event.target.closest(".lumara-item");
     if (item) actions.send("select", { text: item.textContent });

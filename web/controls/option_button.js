@@ -2,13 +2,17 @@
 
 import { element, setText } from "lumara/dom.js";
 
-export function create(control, actions) {
+export function template() {
   const e = element("label", "lumara-option");
-  const radio = element("input", "", { type: "radio" });
+  e.append(element("input", "", { type: "radio" }), element("span"));
+  return e;
+}
+
+export function create(control, actions, e) {
+  const radio = e.firstChild;
   radio.addEventListener("change", () => {
     if (radio.checked) actions.send("option", { value: 1 });
   });
-  e.append(radio, element("span"));
   return e;
 }
 

@@ -2,7 +2,7 @@
 
 import { element } from "lumara/dom.js";
 
-export function create() {
+export function template() {
   return element("div", "lumara-picture", { role: "group" });
 }
 

@@ -23,7 +23,8 @@ function directed(props, amount) {
   return (Number(props.Max) || 0) < 0 ? -amount : amount;
 }
 
-export function createScrollBar(control, actions, vertical) {
+// The bar's parts, the same for every bar of one direction.
+export function scrollBarTemplate(vertical) {
   const e = element("div", `lumara-scrollbar ${vertical ? "lumara-vertical" : "lumara-horizontal"}`, {
     role: "scrollbar", tabindex: "0", "aria-orientation": vertical ? "vertical" : "horizontal",
     "aria-label": vertical ? "Scroll up and down" : "Scroll left and right",
@@ -37,7 +38,13 @@ export function createScrollBar(control, actions, vertical) {
   const thumb = element("div", "lumara-scroll-thumb");
   track.appendChild(thumb);
   e.append(back, track, forward);
+  return e;
+}
 
+// Makes e, a copy of the direction's template, the control's bar.
+export function createScrollBar(control, actions, e, vertical) {
+  const [back, track, forward] = e.children;
+  const thumb = track.firstChild;
   control.echoes = new PendingEchoes();
   const props = () => control.props;
   const current = () => control.shownValue ?? (Number(props().Value) || 0);

@@ -5,7 +5,7 @@ import { element } from "lumara/dom.js";
 
 const BORDER_STYLES = ["none", "solid", "dashed", "dotted", "dashed", "dashed", "solid"];
 
-export function create() {
+export function template() {
   return element("div", "lumara-shape", { role: "group" });
 }
 

@@ -5,10 +5,15 @@
 import { element, setText } from "lumara/dom.js";
 import { steppedIndex } from "lumara/list_keys.js";
 
-export function create(control, actions) {
+export function template() {
   const e = element("div", "lumara-tabs");
-  const strip = element("div", "lumara-tab-strip", { role: "tablist" });
-  const body = element("div", "lumara-tab-body", { role: "tabpanel" });
+  e.append(element("div", "lumara-tab-strip", { role: "tablist" }),
+    element("div", "lumara-tab-body", { role: "tabpanel" }));
+  return e;
+}
+
+export function create(control, actions, e) {
+  const strip = e.firstChild;
   strip.addEventListener("click", (event) => {
     const tab = event.target.closest(".lumara-tab");
     if (tab) actions.send("tab", { value: Number(tab.dataset.tab) });
@@ -22,7 +27,6 @@ export function create(control, actions) {
     actions.send("tab", { value: next });
     strip.children[next]?.focus();
   });
-  e.append(strip, body);
   return e;
 }
 

@@ -7,28 +7,36 @@ import { PendingEchoes } from "lumara/pending_echoes.js";
 
 const SINGLE_LINE_MAX_PX = 32;
 
-function field(control, tall, actions) {
-  const e = tall
+function field(tall) {
+  return tall
     ? element("textarea", "lumara-textbox lumara-sunken", { spellcheck: "false" })
     : element("input", "lumara-textbox lumara-sunken", { type: "text", spellcheck: "false" });
+}
+
+function listen(control, e) {
   e.addEventListener("input", () => {
     control.echoes.sending(e.value);
-    actions.send("text", { text: e.value });
+    control.actions.send("text", { text: e.value });
   });
   return e;
 }
 
-export function create(control, actions) {
+// Most text boxes are single lines: a tall one makes its own text area.
+export function template() {
+  return field(false);
+}
+
+export function create(control, actions, e) {
   control.tall = pixelsY(control, control.props.Height) > SINGLE_LINE_MAX_PX;
   control.actions = actions;
   control.echoes = new PendingEchoes();
-  return field(control, control.tall, actions);
+  return listen(control, control.tall ? field(true) : e);
 }
 
 export function update(control, changed) {
   const tall = pixelsY(control, control.props.Height) > SINGLE_LINE_MAX_PX;
   if (tall !== control.tall) {
-    const replacement = field(control, tall, control.actions);
+    const replacement = listen(control, field(tall));
     control.boxStyle = null;
     for (const name of ["class", "data-control", "data-class"]) {
       const value = control.element.getAttribute(name);

@@ -1,9 +1,13 @@
 // A vertical scroll bar.
 
-import { createScrollBar, updateScrollBar } from "lumara/controls/scroll_bar.js";
+import { createScrollBar, scrollBarTemplate, updateScrollBar } from "lumara/controls/scroll_bar.js";
 
-export function create(control, actions) {
-  return createScrollBar(control, actions, true);
+export function template() {
+  return scrollBarTemplate(true);
+}
+
+export function create(control, actions, e) {
+  return createScrollBar(control, actions, e, true);
 }
 
 export const update = updateScrollBar;
