@@ -3,9 +3,12 @@
 //
 // A batch updates the copy at once; the elements follow at the next animation frame, so that
 // batches arriving within one frame cost one round of drawing and one layout. A new control
-// that lies out of sight is made after that frame is on screen, in short slices between which
-// the page takes the next batches, so what lies in the window shows first. Drawing reads no
-// layout: where a control lies comes from its own and its containers' properties.
+// that lies in sight has its element made as its batch is read, so that while a big window's
+// batches are still coming the page makes what it will show; the element joins the document
+// with the frame. A new control that lies out of sight is made after that frame is on screen,
+// in short slices between which the page takes the next batches, so what lies in the window
+// shows first. Drawing reads no layout: where a control lies comes from its own and its
+// containers' properties.
 
 import { drawingFor } from "lumara/controls/index.js";
 import { pixelsX, pixelsY, placeBox } from "lumara/geometry.js";
@@ -47,6 +50,8 @@ export class FormView {
     this.controls = new Map();
     this.byName = new Map();  // display name -> control
     this.dirty = new Map();
+    // Controls created since the last batch was read.
+    this.created = [];
     // New controls hidden or outside the window, made once the frame showing the rest is on
     // screen; a placeholder keeps each one's place among its siblings.
     this.later = new Map();
@@ -74,8 +79,28 @@ export class FormView {
   // Applies one batch of changes; every control it touched is drawn once, at the next frame.
   applyBatch(changes) {
     for (const change of changes) this.apply(change);
+    this.makeNewInSight();
     this.lastBatchAt = performance.now();
     this.requestFrame();
+  }
+
+  // Makes the elements of the controls created since the last round that lie in sight, without
+  // putting them in: the frame does (and draws what changed on them meanwhile).
+  makeNewInSight() {
+    const created = this.created;
+    this.created = [];
+    this.viewport = { width: window.innerWidth, height: window.innerHeight };
+    for (const control of created) {
+      const changed = this.dirty.get(control.id);
+      if (!changed || control.element || this.controls.get(control.id) !== control) continue;
+      if (!this.inSight(control)) continue;
+      this.build(control);
+      changed.add(null);
+      control.drawing.update(control, changed);
+      (control.drawing.place ?? placeBox)(control);
+      this.dirty.set(control.id, new Set());
+    }
+    this.viewport = null;
   }
 
   requestFrame() {
@@ -114,6 +139,7 @@ export class FormView {
     this.byName.clear();
     this.dirty.clear();
     this.later.clear();
+    this.created = [];
     this.unattached = [];
     this.stackEnds.clear();
   }
@@ -139,6 +165,7 @@ export class FormView {
       drawing: drawingFor(cls), element: null, placed: false, z: "", view: this,
     };
     this.controls.set(id, control);
+    this.created.push(control);
     if (!this.byName.has(displayName(control))) this.byName.set(displayName(control), control);
     this.moveInStack(control.container, id, 0);  // a new control lies in front
     this.markDirty(control, null);
@@ -328,8 +355,11 @@ export class FormView {
       this.build(control);
       changed.add(null);
     }
-    control.drawing.update(control, changed);
-    (control.drawing.place ?? placeBox)(control);
+    // A control made as its batch was read may have nothing new since.
+    if (changed.size > 0) {
+      control.drawing.update(control, changed);
+      (control.drawing.place ?? placeBox)(control);
+    }
     if (control.placed) return;
     if (putLater) putLater.push(control);
     else this.attach(control);
