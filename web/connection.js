@@ -153,7 +153,7 @@ export class Connection {
       case "batch":
         // Acknowledged first, so that the server sends the next batch while this one is read.
         this.socket.send(JSON.stringify({ type: "ack", batch: message.batch }));
-        this.view.applyBatch(readChanges(message.changes));
+        this.view.applyBatch(readChanges(message.changes), { more: message.more === true });
         if (Number.isInteger(message.batch)) this.lastBatch = message.batch;
         break;
       case "message_box":

@@ -32,11 +32,10 @@ function markControl(e, cls) {
 const kStackBase = 100000;
 // How long one slice of out-of-sight drawing may take before the page takes its next task.
 const kSliceMs = 12;
-// A drawing of at least kBigDraw controls waits while batches keep coming (the last one less
-// than kBurstGapMs ago), for at most kBurstWaitMs, so that a window sent in several batches is
-// drawn in one frame rather than a frame for each.
+// A drawing of at least kBigDraw controls waits while the host says more batches follow at once,
+// for at most kBurstWaitMs, so that a window sent in several batches is drawn in one frame
+// rather than a frame for each.
 const kBigDraw = 200;
-const kBurstGapMs = 12;
 const kBurstWaitMs = 100;
 
 export class FormView {
@@ -58,7 +57,7 @@ export class FormView {
     this.laterTask = null;
     // Controls drawn out of sight, put into their containers together once none is left.
     this.unattached = [];
-    this.lastBatchAt = 0;
+    this.moreComing = false;
     this.waitingSince = null;
     this.frame = null;
     // Per container: the z-index of its front-most and back-most child, so that a control
@@ -77,10 +76,11 @@ export class FormView {
   }
 
   // Applies one batch of changes; every control it touched is drawn once, at the next frame.
-  applyBatch(changes) {
+  // more: the host said more batches follow at once.
+  applyBatch(changes, { more = false } = {}) {
     for (const change of changes) this.apply(change);
     this.makeNewInSight();
-    this.lastBatchAt = performance.now();
+    this.moreComing = more;
     this.requestFrame();
   }
 
@@ -113,10 +113,10 @@ export class FormView {
   }
 
   waitForMore() {
+    if (!this.moreComing || this.dirty.size < kBigDraw) return false;
     const now = performance.now();
-    if (this.dirty.size < kBigDraw) return false;
     this.waitingSince ??= now;
-    return now - this.lastBatchAt < kBurstGapMs && now - this.waitingSince < kBurstWaitMs;
+    return now - this.waitingSince < kBurstWaitMs;
   }
 
   // Draws what is pending now (before a message box, a script's result, a snapshot).

@@ -41,7 +41,7 @@ std::optional<Batch> ChangeBatcher::add(const Change& change) {
   size_t bytes = change_record_bound(change);
   std::optional<Batch> closed;
   if (count_ > 0 && kBatchEnvelopeBound + bytes_ + 1 + bytes > limit_) {
-    closed = close_batch();
+    closed = close_batch(true);
   }
 
   size_t index = entries_.size();
@@ -188,10 +188,10 @@ std::optional<Batch> ChangeBatcher::flush() {
   if (count_ == 0) {
     return std::nullopt;
   }
-  return close_batch();
+  return close_batch(false);
 }
 
-Batch ChangeBatcher::close_batch() {
+Batch ChangeBatcher::close_batch(bool more) {
   Batch batch;
   batch.number = next_batch_++;
   batch.text.reserve(kBatchEnvelopeBound + bytes_);
@@ -207,7 +207,7 @@ Batch ChangeBatcher::close_batch() {
     first = false;
     write_change_record(entry.change, batch.text);
   }
-  end_batch(batch.text);
+  end_batch(more, batch.text);
   // Nothing of a batch is kept once it is written: a document between calls holds no buffer.
   // (Assigning {} would keep the capacity: it picks the initializer-list assignment.)
   std::vector<Entry>().swap(entries_);

@@ -35,8 +35,8 @@ class ChangeBatcher {
   explicit ChangeBatcher(size_t limit_bytes) : limit_(limit_bytes) {}
 
   // Adds a change. When it does not fit into the open batch, that batch is closed and
-  // returned (the change starts the next one). A single change larger than the limit goes
-  // alone in its own batch.
+  // returned, saying that more follow (the change starts the next one). A single change larger
+  // than the limit goes alone in its own batch.
   std::optional<Batch> add(const platform::forms::Change& change);
 
   // The open batch, closed, or nullopt when there is none.
@@ -57,7 +57,8 @@ class ChangeBatcher {
   void note_stacking(int container, int front);
   void append(const platform::forms::Change& change, size_t bytes);
   void drop(size_t index);
-  Batch close_batch();
+  // more: the batch is closed because the next change does not fit.
+  Batch close_batch(bool more);
 
   size_t limit_;
   int64_t next_batch_ = 1;

@@ -28,6 +28,7 @@ TEST(ChangeBatcherTest, KeepsChangesInOrderAndNumbersBatches) {
   EXPECT_EQ(j["type"], "batch");
   EXPECT_EQ(j["batch"], 1);
   EXPECT_EQ(j["changes"], json::parse(R"([[1,1,6,"xxx"],[1,2,6,"xxx"]])"));
+  EXPECT_FALSE(j.contains("more"));
   EXPECT_TRUE(batcher.empty());
   batcher.add(caption(3, 1));
   EXPECT_EQ(batcher.flush()->number, 2);
@@ -50,6 +51,8 @@ TEST(ChangeBatcherTest, NoBatchPassesTheLimitUnlessOneChangeDoes) {
   int expected_id = 1;
   for (const Batch& batch : batches) {
     EXPECT_LE(batch.text.size(), limit);
+    // Every batch closed for want of room says more follow; the flushed last one does not.
+    EXPECT_EQ(json::parse(batch.text).value("more", false), &batch != &batches.back());
     for (const auto& change : changes_of(batch)) {
       EXPECT_EQ(change[1], expected_id++);
       ++changes;
@@ -61,9 +64,11 @@ TEST(ChangeBatcherTest, NoBatchPassesTheLimitUnlessOneChangeDoes) {
   std::optional<Batch> before_big = batcher.add(caption(2, 10000));
   ASSERT_TRUE(before_big.has_value());
   EXPECT_EQ(changes_of(*before_big).size(), 1u);
+  EXPECT_EQ(json::parse(before_big->text)["more"], true);
   Batch big = *batcher.flush();
   EXPECT_GT(big.text.size(), limit);
   EXPECT_EQ(changes_of(big).size(), 1u);
+  EXPECT_FALSE(json::parse(big.text).contains("more"));
 }
 
 Change create(int id, std::optional<int> container) {

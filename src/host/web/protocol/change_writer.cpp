@@ -275,8 +275,8 @@ void begin_batch(int64_t number, std::string& out) {
   out += R"(,"changes":[)";
 }
 
-void end_batch(std::string& out) {
-  out += "]}";
+void end_batch(bool more, std::string& out) {
+  out += more ? R"(],"more":true})" : "]}";
 }
 
 }  // namespace host::web

@@ -2,6 +2,8 @@
 // The change stream as the page reads it: the one writer of change records (the page's reader
 // is web/change_reader.js). A batch is
 //   {"type":"batch","batch":N,"changes":[record,...]}
+// with "more":true added when the batch was closed because the next change did not fit, so more
+// of the same changes follow at once (the page draws once they are all there).
 // and each record is a JSON array whose first element says what it is:
 //   [0,id,class,name,index,container,values...]  create: class is the ControlClass's number,
 //        index -1 for a single control, container 0 for the document; the values are the
@@ -33,10 +35,11 @@ size_t change_record_bound(const platform::forms::Change& change);
 // An upper bound of the size of one property value in a record.
 size_t property_value_bound(const platform::forms::PropertyValue& value);
 
-// Starts and ends a batch around its records (separated by commas).
+// Starts and ends a batch around its records (separated by commas); more: more changes follow
+// at once.
 void begin_batch(int64_t number, std::string& out);
-void end_batch(std::string& out);
+void end_batch(bool more, std::string& out);
 // The size of a batch's envelope at most.
-constexpr size_t kBatchEnvelopeBound = 64;
+constexpr size_t kBatchEnvelopeBound = 80;
 
 }  // namespace host::web
