@@ -52,7 +52,7 @@ password=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
 chown "$os_user" "$dir/pwfile"
 
 runuser -u "$os_user" -- "$pg_bin/initdb" -D "$data" -U "$db_user" -E UTF8 --locale=C.UTF-8 \
-  --auth-host=scram-sha-256 --auth-local=trust --pwfile="$dir/pwfile" >"$dir/initdb.log" 2>&1 || {
+  --auth-host=scram-sha-256 --auth-local=trust --pwfile="$dir/pwfile" --no-sync >"$dir/initdb.log" 2>&1 || {
   cat "$dir/initdb.log" >&2
   fail "initdb failed"
 }
@@ -67,7 +67,7 @@ port_in_use() { ss -Hltn "sport = :$1" 2>/dev/null | grep -q .; }
 for attempt in 1 2 3 4 5; do
   port=$((20000 + RANDOM % 40000))
   port_in_use "$port" && continue
-  if runuser -u "$os_user" -- "$pg_bin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
+  if runuser -u "$os_user" -- "$pg_bin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 180 \
     -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=$max_connections" start >/dev/null; then
     started=1
     break

@@ -25,6 +25,13 @@ CliResult run_lumara(const CliRun& run) {
   child.env = run.env;
   child.working_directory = run.working_directory;
   ChildResult result = run_child(child);
+  if (result.timed_out) {
+    std::string command = "lumara";
+    for (const std::string& arg : run.args) {
+      command += " " + arg;
+    }
+    ADD_FAILURE() << command << " did not end within " << child.limit.count() << " s";
+  }
   return CliResult{result.exit_code, std::move(result.out), std::move(result.err)};
 }
 

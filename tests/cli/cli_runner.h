@@ -26,8 +26,8 @@ struct CliRun {
   std::filesystem::path working_directory;  // empty: this process's
 };
 
-// Runs bin/lumara and waits at most 60 s for it; a run that takes longer is killed and reported
-// with exit code -1.
+// Runs bin/lumara and waits for it as long as run_child does; a run that takes longer is killed,
+// fails the calling test and is reported with exit code -1.
 CliResult run_lumara(const CliRun& run);
 CliResult run_lumara(std::vector<std::string> args);
 

@@ -52,7 +52,6 @@ std::string free_loopback_port() {
 void run_or_throw(const std::vector<std::string>& argv, const char* what) {
   ChildRun run;
   run.argv = argv;
-  run.limit = std::chrono::seconds(60);
   ChildResult result = run_child(run);
   if (result.exit_code != 0) {
     throw std::runtime_error(std::string("private PostgreSQL: ") + what + " failed: " + result.err +
@@ -90,7 +89,9 @@ PrivatePostgres::PrivatePostgres() : password_(random_hex(18)) {
     }
     run_as_server_user(
         {kBin + "initdb", "-D", directory_ + "/data", "-U", user_, "-E", "UTF8", "--locale=C.UTF-8",
-         "--auth-host=scram-sha-256", "--auth-local=trust", "--pwfile=" + pwfile},
+         "--auth-host=scram-sha-256", "--auth-local=trust", "--pwfile=" + pwfile,
+         // A throwaway server: nothing to make durable, and a busy disk would only hold it up.
+         "--no-sync"},
         "initdb");
     std::filesystem::remove(pwfile);
     // Another process may take the port between the check and the start: try a few.
@@ -137,7 +138,7 @@ void PrivatePostgres::stop_immediately() {
 void PrivatePostgres::start() {
   run_as_server_user(
       {kBin + "pg_ctl", "-D", directory_ + "/data", "-l", directory_ + "/server.log", "-w", "-t",
-       "60", "-o",
+       "180", "-o",
        "-c listen_addresses=127.0.0.1 -p " + port_ + " -k " + directory_ + " -c fsync=off",
        "start"},
       "pg_ctl start");

@@ -23,7 +23,9 @@ struct ChildRun {
   // Variables to set (a value) or remove (nullopt) on top of this process's environment.
   std::map<std::string, std::optional<std::string>> env;
   std::filesystem::path working_directory;  // empty: this process's
-  std::chrono::seconds limit{60};
+  // Generous for a sanitizer build on a busy two-core machine, and below the 300 s a test may
+  // take in all, so that the test itself reports the run that did not end.
+  std::chrono::seconds limit{240};
 };
 
 // Runs the program and waits for it; throws std::runtime_error when it cannot be started.
