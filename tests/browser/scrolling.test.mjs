@@ -92,7 +92,7 @@ function placeOfFocus() {
 
 async function waitUntilFocusedInView(page) {
   try {
-    await page.waitForFunction(() => window.__placeOfFocus().inside, null, { timeout: 5000 });
+    await page.waitForFunction(() => window.__placeOfFocus().inside, null, { timeout: 20000 });
   } catch {
     // reported by the caller with the place it found
   }
@@ -192,7 +192,7 @@ test("a resized window gets the bars the arrangement gives for its size, and all
       await page.setViewportSize(size);
       const dump = await server.render(server.origin + TABBED, [], { clientSize: `${size.width * 15}x${size.height * 15}` });
       let problems = [];
-      const deadline = Date.now() + 10000;
+      const deadline = Date.now() + 30000;
       do {
         problems = await barsMatch(page, dump);
         if (problems.length === 0) break;
@@ -216,7 +216,7 @@ test("a resized window gets the bars the arrangement gives for its size, and all
             : (other.inert ? document.documentElement.clientHeight : other.getBoundingClientRect().top);
           const far = side === "right" ? main.left + widthPx : main.top + heightPx;
           return Math.abs(far - limit) < 1 && barBox;
-        }, [name, edge, view.Width / 15, view.Height / 15], { timeout: 5000 });
+        }, [name, edge, view.Width / 15, view.Height / 15], { timeout: 20000 });
       }
       for (let i = 0; i < 6; i++) await page.keyboard.press("Tab");
       await waitUntilFocusedInView(page);

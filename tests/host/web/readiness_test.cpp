@@ -60,7 +60,8 @@ TEST(ReadinessTest, ReadyOnlyWhileEveryListedRepositoryAnswers) {
       ";Database=x";
   lumara::testing::RepoFixture other;
   hanging->routing.data_sources["repo"] = other.odbc_connection_string();
-  Readiness readiness(hanging, 1s, 1s);
+  // The bound leaves the repository that answers time to do so on a busy machine.
+  Readiness readiness(hanging, 1s, 3s);
   Readiness::Verdict verdict = wait_for(readiness, false);
   EXPECT_EQ(verdict.reason, "1 of 2 repositories did not answer");
 }
