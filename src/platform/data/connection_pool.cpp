@@ -1,6 +1,10 @@
 #include "platform/data/connection_pool.h"
 
-#include <openssl/evp.h>
+// The key's digest uses the library's direct SHA-256 routines, which OpenSSL 3 marks deprecated
+// but keeps (see pool_key).
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/crypto.h>
+#include <openssl/sha.h>
 #include <sqlext.h>
 
 #include <algorithm>
@@ -86,9 +90,16 @@ PoolKey pool_key(std::string_view odbc_connection_string, int timeout_seconds) {
   std::string text(odbc_connection_string);
   text += '\n';
   text += std::to_string(timeout_seconds);
+  // Not through EVP: its first use in a process reads the crypto configuration and loads the
+  // providers (about a millisecond), which a short command such as `lumara check` would spend
+  // before its first connect. The direct routines give the same digest with no start-up.
+  static_assert(std::tuple_size_v<PoolKey> == SHA256_DIGEST_LENGTH);
   PoolKey key{};
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), key.data(), &length, EVP_sha256(), nullptr);
+  SHA256_CTX context;
+  SHA256_Init(&context);
+  SHA256_Update(&context, text.data(), text.size());
+  SHA256_Final(key.data(), &context);
+  OPENSSL_cleanse(&context, sizeof context);
   std::fill(text.begin(), text.end(), '\0');
   return key;
 }
