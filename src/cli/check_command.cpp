@@ -23,11 +23,16 @@ struct CheckOptions {
 
 constexpr int kExitWindowFailed = 1;
 
+// What a further worker's start costs, in windows drawn: its thread and a connection of its own,
+// which the SQLite driver opens only one at a time (about 0.5 ms against 0.3 ms for a window of
+// the demo repository; a window with tabs takes one more connection).
+constexpr size_t kWorkerStartWindows = 2;
+
 std::vector<CheckedWindow> check_all(const RepositoryRun& run,
                                      const lumara::host::ComponentLibrary& library, int jobs) {
   std::vector<CheckedWindow> results(run.windows.size());
   TerminalProgress progress(run.windows.size());
-  run_in_parallel(run.windows.size(), jobs, [&](size_t i) {
+  run_in_parallel(run.windows.size(), jobs, kWorkerStartWindows, [&](size_t i) {
     CheckedWindow& result = results[i];
     result.window = run.windows[i];
     progress.begin(result.window.label() + " " + result.window.title);

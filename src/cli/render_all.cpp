@@ -139,7 +139,8 @@ int run_render_all(const RenderAllOptions& options, const Context& context) {
     }
 
     TerminalProgress progress(drawn.size());
-    run_in_parallel(drawn.size(), options.run.jobs, [&](size_t i) {
+    // A drawing takes far longer than a worker's start: every worker starts at once.
+    run_in_parallel(drawn.size(), options.run.jobs, 0, [&](size_t i) {
       DrawnWindow& w = drawn[i];
       progress.begin(w.window.label() + " " + w.window.title);
       if (!w.file.empty()) {

@@ -17,7 +17,6 @@ namespace hc = ::host::catalog;
 
 namespace {
 constexpr int kConnectionTimeoutSeconds = 10;
-constexpr size_t kItemsPerExtraWorker = 4;
 }  // namespace
 
 host::headless::HeadlessSiteOptions RepositoryRun::site_for(const hc::StoredWindow& window) const {
@@ -75,7 +74,8 @@ RepositoryRun open_repository_run(const RepositoryRunOptions& options) {
   return run;
 }
 
-void run_in_parallel(size_t count, int jobs, const std::function<void(size_t)>& work) {
+void run_in_parallel(size_t count, int jobs, size_t worker_start_items,
+                     const std::function<void(size_t)>& work) {
   size_t wanted = jobs > 0 ? static_cast<size_t>(jobs) : std::thread::hardware_concurrency();
   size_t limit = std::clamp<size_t>(wanted, 1, std::max<size_t>(count, 1));
   std::atomic<size_t> next{0};
@@ -83,14 +83,15 @@ void run_in_parallel(size_t count, int jobs, const std::function<void(size_t)>& 
   std::vector<std::jthread> pool;
   size_t running = 1;
   std::function<void()> worker;
-  // Another worker starts only while enough items wait for it: its start (a connection of its
-  // own, a cold page cache and allocator arena) costs about as much as drawing a few windows,
-  // so a small repository is drawn by fewer threads than --jobs allows.
+  // Another worker starts only while it pays for itself: shared by one more worker, the
+  // waiting items finish sooner by waiting / (running * (running + 1)) items' time, which has to
+  // be at least what its start costs. The gain shrinks with every worker, so a small repository
+  // is drawn by fewer threads than --jobs allows.
   auto grow = [&] {
     std::lock_guard lock(growing);
     size_t taken = next.load();
     size_t waiting = taken < count ? count - taken : 0;
-    if (running < limit && waiting >= kItemsPerExtraWorker * running) {
+    if (running < limit && waiting > 0 && waiting >= worker_start_items * running * (running + 1)) {
       ++running;
       pool.emplace_back(worker);
     }

@@ -52,8 +52,11 @@ struct RepositoryRun {
 RepositoryRun open_repository_run(const RepositoryRunOptions& options);
 
 // Calls work(i) for every i below count on at most `jobs` threads (0: one per processor): the
-// calling thread and further ones started while at least four items wait for each running one.
-void run_in_parallel(size_t count, int jobs, const std::function<void(size_t)>& work);
+// calling thread and further ones, each started while the items still waiting are enough for it
+// to save more than its start costs; `worker_start_items` is that cost in items' work (0: every
+// worker starts at once).
+void run_in_parallel(size_t count, int jobs, size_t worker_start_items,
+                     const std::function<void(size_t)>& work);
 
 // Adds --source, --launch-template, --password-env and --jobs to a command.
 void add_repository_run_options(CLI::App& command, RepositoryRunOptions& options);
