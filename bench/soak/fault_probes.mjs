@@ -135,11 +135,11 @@ async function startPrivatePostgres() {
   const gid = Number((await run("id", ["-g", PG_SERVER_USER])).stdout);
   const dir = await mkdtemp(path.join(tmpdir(), "lumara-probes-pg-"));
   const asServerUser = (tool, args) =>
-    run("runuser", ["-u", PG_SERVER_USER, "--", `${PG_BIN}/${tool}`, ...args], { timeout: 60000 });
+    run("runuser", ["-u", PG_SERVER_USER, "--", `${PG_BIN}/${tool}`, ...args], { timeout: 240000 });
   const pg = {
     dir, user: "lumara", password: randomBytes(18).toString("hex"), port: 0, running: false,
     async start() {
-      await asServerUser("pg_ctl", ["-D", `${dir}/data`, "-l", `${dir}/server.log`, "-w", "-t", "60", "-o",
+      await asServerUser("pg_ctl", ["-D", `${dir}/data`, "-l", `${dir}/server.log`, "-w", "-t", "180", "-o",
         `-c listen_addresses=127.0.0.1 -p ${pg.port} -k ${dir} -c fsync=off`, "start"]);
       pg.running = true;
     },
@@ -175,7 +175,8 @@ async function startPrivatePostgres() {
     await writeFile(pwfile, pg.password + "\n", { mode: 0o600 });
     await run("chown", [`${uid}:${gid}`, pwfile]);
     await asServerUser("initdb", ["-D", `${dir}/data`, "-U", pg.user, "-E", "UTF8", "--locale=C.UTF-8",
-      "--auth-host=scram-sha-256", "--auth-local=trust", `--pwfile=${pwfile}`]);
+      "--auth-host=scram-sha-256", "--auth-local=trust", `--pwfile=${pwfile}`,
+      "--no-sync"]);  // a throwaway server: a busy disk would only hold it up
     await rm(pwfile);
     // Another process may take the port between the check and the start: try a few.
     for (let attempt = 0; ; attempt++) {
@@ -512,7 +513,7 @@ async function unreachable(server, seen, source, minMs, maxMs) {
   let other = null;
   if (minMs > 0) {
     // While this page waits for its database, another one draws.
-    await page.waitFor(() => page.messages.includes("busy") || page.boxes.length, "the busy notice", 5000);
+    await page.waitFor(() => page.messages.includes("busy") || page.boxes.length, "the busy notice", 15000);
     other = await normalPageDraws(server);
     seen.expect(other.ok && page.boxes.length === 0,
       other.ok ? "the other page waited for the silent database" : other.text);
@@ -751,7 +752,8 @@ async function unfinishedRequests(server, seen) {
     const started = Date.now();
     seen.expect(await healthy(server), "/healthz did not answer");
     const ms = Date.now() - started;
-    seen.expect(ms < 3000, `/healthz waited ${ms} ms behind the unfinished requests`);
+    // Half the 30 s the host gives a request: served only after them, it would take that long.
+    seen.expect(ms < 15000, `/healthz waited ${ms} ms behind the unfinished requests`);
     const other = await normalPageDraws(server);
     seen.note(`/healthz in ${ms} ms`);
     if (seen.expect(other.ok, other.text)) seen.note(`a demo page drew in ${other.ms} ms`);

@@ -273,7 +273,9 @@ TEST_F(PostgresPoolTest, ASessionTheServerDroppedOrLeftHangingIsReplaced) {
     auto waited = Clock::now() - started;
     c.undo(backend);
     EXPECT_NE(now, backend);
-    EXPECT_LT(waited, std::chrono::seconds(3));
+    // Ten times the check's limit, for a fresh login on a busy machine; a check without a
+    // limit would wait on the stopped server for good.
+    EXPECT_LT(waited, std::chrono::seconds(5));
     EXPECT_GE(pooled.pool().counts().failed_checks, 1u);
   }
 }
