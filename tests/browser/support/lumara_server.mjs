@@ -18,7 +18,9 @@ export const sourceDir = path.resolve(here, "../../..");
 export const buildDir = process.env.LUMARA_BUILD_DIR ?? path.join(sourceDir, "build");
 export const cli = path.join(buildDir, "bin", "lumara");
 const odbcEnv = { ...process.env, ODBCSYSINI: path.join(buildDir, "odbc") };
-const STARTUP_MS = 15000;
+// Generous: a busy machine can take long to start a process, and a server that does not start
+// fails the test all the same.
+const STARTUP_MS = 60000;
 // A stopping server drains its pages first ([web] drain_seconds, 5 s unless told).
 const STOP_MS = 15000;
 
@@ -157,15 +159,16 @@ export function upgradeStatus(url, { origin, headers = {}, localAddress } = {}) 
   });
 }
 
-// Polls fn until it returns a truthy value; fails after timeoutMs. For conditions outside the
-// browser (the server's /metrics), where there is nothing to wait on.
 // The server's /metrics counters as numbers by name.
 export async function readMetrics(origin) {
   const text = await (await fetch(`${origin}/metrics`, { signal: AbortSignal.timeout(10000) })).text();
   return Object.fromEntries([...text.matchAll(/^(lumara_\w+) (\S+)$/gm)].map((m) => [m[1], Number(m[2])]));
 }
 
-export async function eventually(fn, { timeoutMs = 10000, intervalMs = 50, message = "condition" } = {}) {
+// Polls fn until it returns a truthy value; fails after timeoutMs (30 s unless told, for a busy
+// machine). For conditions outside the browser (the server's /metrics), where there is nothing
+// to wait on.
+export async function eventually(fn, { timeoutMs = 30000, intervalMs = 50, message = "condition" } = {}) {
   const deadline = Date.now() + timeoutMs;
   let last;
   while (Date.now() < deadline) {
