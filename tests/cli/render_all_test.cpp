@@ -58,11 +58,11 @@ TEST_F(RenderAllTest, SnapshotPagesAndAnIndexThatShowsTitlesAsText) {
 TEST_F(RenderAllTest, PicturesAreDrawnForEveryWindowAndAKeylessRowIsNamed) {
   repo.add_window(nullptr, nullptr, 0, 100, 0, 200, "Keyless");
   CliResult r = render_all("png");
-  EXPECT_EQ(r.exit_code, 1) << "a row that cannot be drawn is no success";
+  EXPECT_EQ(r.exit_code, 1) << "a row that cannot be drawn is no success\n" << r.err;
   EXPECT_NE(r.err.find("not drawn"), std::string::npos) << r.err;
   for (const char* file : {"268436001.png", "268436002.png", "268436003.png"}) {
     std::string png = read_file(dir.path() / "out" / file);
-    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << file;
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << file << "\n" << r.err;
   }
   std::string index = read_file(dir.path() / "out" / "index.html");
   EXPECT_NE(index.find("<img src=\"268436002.png\" alt=\"&lt;img src=x"), std::string::npos)

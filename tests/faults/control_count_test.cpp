@@ -39,7 +39,7 @@ TEST(ControlCountTest, FortyThousandLabelsOverflowTheCounterOnceWithBoundedMemor
       run_lumara_cli({"render", "--settings", settings, "--launch", "1|0|||oracle|repo|"},
                      std::chrono::seconds(280));
 
-  ASSERT_FALSE(run.timed_out);
+  ASSERT_FALSE(run.timed_out) << "lumara render did not end within 280 s";
   EXPECT_EQ(run.exit_code, 3) << run.err;
   nlohmann::json dump = nlohmann::json::parse(run.out, nullptr, false);
   ASSERT_FALSE(dump.is_discarded()) << run.err;
