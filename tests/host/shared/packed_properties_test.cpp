@@ -24,7 +24,7 @@ PropertyList every_kind() {
       {Property::Width, std::numeric_limits<float>::max()},
       {Property::Value, std::numeric_limits<int32_t>::min()},
       {Property::Max, int32_t{32767}},
-      {Property::Caption, std::string(300, 'x') + "\xc3\xa9\0tail"},
+      {Property::Caption, std::string(300, 'x') + std::string("\xc3\xa9\0tail", 7)},
       {Property::TabCaptions, std::vector<std::string>{"Tab 0", "", std::string(200, 'y')}},
       {Property::Entries, std::vector<std::string>{}},
       {Property::Columns, std::vector<GridColumn>{{"No.", 1200.5f, 1}, {"", -3.0f, 2}}},
