@@ -120,14 +120,14 @@ TEST(ServerStoppedWhileDrawing, OneBoxKeepsWhatWasDrawnAndTheNextDocumentDraws) 
   repo.exec("alter table table_value_item rename to value_item_rows");
   repo.exec(
       "create view table_value_item as select value2control_db, value2, intval3 from "
-      "value_item_rows where value2control_db <> 902 or (select true from pg_sleep(25))");
+      "value_item_rows where value2control_db <> 902 or (select true from pg_sleep(120))");
 
-  // Stops the server once a session is asleep in that read (bounded to ~20 s of waiting). The
+  // Stops the server once a session is asleep in that read (bounded to ~60 s of waiting). The
   // activity view is a snapshot per transaction: clear it on every round.
   auto stopper = std::async(std::launch::async, [&server] {
     run_odbc_statements(
         server.odbc_connection_string_with_login(),
-        {"do $$ begin for i in 1..400 loop exit when exists (select 1 from "
+        {"do $$ begin for i in 1..1200 loop exit when exists (select 1 from "
          "pg_stat_activity where wait_event = 'PgSleep' and pid <> "
          "pg_backend_pid()); perform pg_sleep(0.05); perform pg_stat_clear_snapshot(); "
          "end loop; end $$"});
@@ -140,7 +140,8 @@ TEST(ServerStoppedWhileDrawing, OneBoxKeepsWhatWasDrawnAndTheNextDocumentDraws) 
     DocumentHarness document(site, repo);
     auto started = Clock::now();
     EXPECT_EQ(document.view_form(ViewFormCall(1)), 0);
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(20)) << "the read waited it out";
+    // Half the sleep: a busy machine may be slow to stop the server, but not that slow.
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(60)) << "the read waited it out";
     stopper.get();
 
     ASSERT_EQ(site.message_boxes().size(), 1u);
