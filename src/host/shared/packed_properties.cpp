@@ -210,6 +210,10 @@ void PackedProperties::set(Property p, const PropertyValue& value) {
   } else {
     bytes_ += packed;
   }
+  // Growing doubles the capacity; the copy is kept for as long as the document is open.
+  if (bytes_.capacity() > bytes_.size()) {
+    bytes_.shrink_to_fit();
+  }
 }
 
 }  // namespace host::shared
