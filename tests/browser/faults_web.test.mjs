@@ -1,9 +1,9 @@
 // The web host under faults: a database that never answers while other pages keep working,
 // pages that go away mid-call, and hostile traffic on a page's WebSocket. Whatever happens, the
-// host keeps serving, counts what it drops and frees every document and its thread.
+// host keeps serving, counts what it drops and frees every document and the worker it held.
 
 import assert from "node:assert/strict";
-import { readdirSync } from "node:fs";
+import { readdirSync, readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 
 import WebSocket from "ws";
@@ -43,7 +43,14 @@ after(async () => {
   await silentDatabase?.stop();
 });
 
-const threads = () => readdirSync(`/proc/${server.pid}/task`).length;
+// The server's threads that run a document's work now (its document workers name themselves so).
+const busyWorkers = () => readdirSync(`/proc/${server.pid}/task`).filter((task) => {
+  try {
+    return readFileSync(`/proc/${server.pid}/task/${task}/comm`, "utf8").trim() === "lumara-doc";
+  } catch {
+    return false;  // the thread ended while being read
+  }
+}).length;
 
 // A page spoken to over its WebSocket directly, for what a browser page would never send.
 async function openSocket(path, { origin = server.origin, hello = true, acknowledge = true } = {}) {
@@ -142,23 +149,23 @@ for (const when of [
   { name: "waits for the database", path: SILENT, ready: (m) => m.type === "busy" },
   { name: "shows a message box", path: MISSING_WINDOW, ready: (m) => m.type === "message_box" },
 ]) {
-  test(`a page that goes away while its document ${when.name} frees the document and its thread`,
+  test(`a page that goes away while its document ${when.name} frees the document and its worker`,
     { timeout: 60000 }, async () => {
       await quiet();
       const before = await server.metrics();
-      const threadsBefore = threads();
+      const busyBefore = busyWorkers();
       const page = await openSocket(when.path);
       await page.waitFor(when.ready, when.name);
       assert.equal((await server.metrics()).lumara_open_documents, before.lumara_open_documents + 1);
-      assert.ok(threads() > threadsBefore, "the document runs on a thread of its own");
+      assert.equal(busyWorkers(), busyBefore + 1, "the waiting call holds a worker");
 
       page.socket.terminate();  // no close frame: the page is simply gone
 
       await eventually(async () => {
         const m = await server.metrics();
         return m.lumara_open_documents === before.lumara_open_documents &&
-          m.lumara_open_message_boxes === 0 && threads() === threadsBefore;
-      }, { timeoutMs: 25000, message: "the document and its thread to end" });
+          m.lumara_open_message_boxes === 0 && busyWorkers() === busyBefore;
+      }, { timeoutMs: 25000, message: "the document and its work to end" });
       const next = await orderPage();
       await next.answers("still serving");
       next.socket.close();

@@ -76,7 +76,7 @@ test("while the database does not answer, the page says it is connecting", { tim
 });
 
 test("closing a page while its message box is open frees the document", async () => {
-  // The pages of the tests before have gone; their documents go on their own threads.
+  // The pages of the tests before have gone; their documents end on the host's workers.
   const before = await eventually(async () => {
     const m = await server.metrics();
     return m.lumara_open_documents === 0 && m;

@@ -1,13 +1,12 @@
 #include "host/web/document_runner.h"
 
-#include <pthread.h>
-
 #include <functional>
 #include <memory>
 #include <system_error>
 
 #include <spdlog/spdlog.h>
 
+#include "host/web/document_workers.h"
 #include "host/web/event_filter.h"
 #include "host/web/log_safety.h"
 #include "host/web/page_call.h"
@@ -36,38 +35,6 @@ std::string short_id(const std::string& id) {
   return id.substr(0, 8);
 }
 
-// A document's thread runs the document and the database driver's calls, neither of which
-// recurses deeply; a small stack of its own keeps a thousand documents from reserving
-// gigabytes. The sanitizers' larger frames get more.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr size_t kDocumentStackBytes = size_t{8} << 20;
-#else
-constexpr size_t kDocumentStackBytes = size_t{512} << 10;
-#endif
-
-// Runs body on a new detached thread with the document stack; throws when no thread can start.
-void start_document_thread(std::function<void()> body) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, kDocumentStackBytes);
-  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-  auto* task = new std::function<void()>(std::move(body));
-  pthread_t thread;
-  int error = pthread_create(
-      &thread, &attributes,
-      [](void* arg) -> void* {
-        std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(arg));
-        (*run)();
-        return nullptr;
-      },
-      task);
-  pthread_attr_destroy(&attributes);
-  if (error != 0) {
-    delete task;
-    throw std::system_error(error, std::generic_category(), "cannot start a document thread");
-  }
-}
-
 }  // namespace
 
 DocumentRunner::DocumentRunner(RunnerSetup setup, std::weak_ptr<PageSink> page)
@@ -83,29 +50,48 @@ std::shared_ptr<DocumentRunner> DocumentRunner::start(RunnerSetup setup,
                                                       const PageSink* who) {
   std::shared_ptr<DocumentRunner> runner(new DocumentRunner(std::move(setup), std::move(page)));
   runner->attached_ = who;
-  // The thread keeps the runner alive until the document is gone.
-  start_document_thread([runner] { runner->run(); });
+  runner->hello_ = Clock::now();
+  runner->keep_alive_ = runner;
+  std::lock_guard lock(runner->mutex_);
+  runner->schedule();
+  if (!runner->scheduled_) {
+    runner->keep_alive_.reset();
+    throw std::system_error(EAGAIN, std::generic_category(), "cannot start a document worker");
+  }
   return runner;
 }
 
-void DocumentRunner::run() {
-  Clock::time_point hello = Clock::now();
+void DocumentRunner::schedule() {
+  if (scheduled_) {
+    return;
+  }
+  scheduled_ = true;
+  if (!DocumentWorkers::shared().submit([self = shared_from_this()] { self->run_turn(); })) {
+    scheduled_ = false;
+    spdlog::error("no worker for the document doc={}", short_id(id()));
+  }
+}
+
+void DocumentRunner::run_turn() {
+  bool ended = true;
   try {
-    open_document();
-    run_task([this]() -> std::optional<std::string> {
-      if (HResult hr = document_->show(); !pc::succeeded(hr)) {
-        ++setup_.metrics->escaped_errors;
-        std::string description;
-        document_->last_error_description(&description);
-        spdlog::warn("start-up handler failed doc={} error=\"{}\"", short_id(id()),
-                     log_value(description));
-      }
-      return std::nullopt;
-    });
-    setup_.metrics->open_to_drawn.observe(Clock::now() - hello - waited_in_boxes_);
-    while (std::optional<Task> task = next_task()) {
-      run_task(*task);
+    if (!started_) {
+      started_ = true;
+      open_document();
+      run_task([this]() -> std::optional<std::string> {
+        if (HResult hr = document_->show(); !pc::succeeded(hr)) {
+          ++setup_.metrics->escaped_errors;
+          std::string description;
+          document_->last_error_description(&description);
+          spdlog::warn("start-up handler failed doc={} error=\"{}\"", short_id(id()),
+                       log_value(description));
+        }
+        return std::nullopt;
+      });
+      setup_.metrics->open_to_drawn.observe(Clock::now() - hello_ - waited_in_boxes_);
     }
+    // Once this finds nothing to do, another worker may already run the next turn.
+    ended = !run_ready_tasks();
   } catch (const platform::forms::Cancelled&) {
     spdlog::info("document cancelled doc={}", short_id(id()));
   } catch (const std::exception& e) {
@@ -114,9 +100,28 @@ void DocumentRunner::run() {
       page->close("document failed");
     }
   }
+  if (!ended) {
+    return;
+  }
   close_document();
   if (setup_.on_finished) {
     setup_.on_finished();
+  }
+  keep_alive_.reset();  // the turn's job still holds the runner
+}
+
+bool DocumentRunner::run_ready_tasks() {
+  for (;;) {
+    std::optional<Task> task;
+    switch (next_task(task)) {
+      case Next::End:
+        return false;
+      case Next::Idle:
+        return true;
+      case Next::Run:
+        run_task(*task);
+        break;
+    }
   }
 }
 
@@ -161,6 +166,7 @@ bool DocumentRunner::post(Task task) {
   }
   tasks_.push_back(std::move(task));
   wake_.notify_all();
+  schedule();
   return true;
 }
 
@@ -224,6 +230,7 @@ void DocumentRunner::cancel() {
   std::lock_guard lock(mutex_);
   cancelled_ = true;
   wake_.notify_all();
+  schedule();
 }
 
 void DocumentRunner::page_gone(const PageSink* page, bool may_return) {
@@ -241,6 +248,7 @@ void DocumentRunner::page_gone(const PageSink* page, bool may_return) {
         std::chrono::duration_cast<std::chrono::seconds>(setup_.limits.reconnect_grace).count());
   }
   wake_.notify_all();
+  schedule();  // to end the document, or to wait for its page the grace period long
 }
 
 bool DocumentRunner::resume(std::weak_ptr<PageSink> page, const PageSink* who,
@@ -254,6 +262,7 @@ bool DocumentRunner::resume(std::weak_ptr<PageSink> page, const PageSink* who,
   attached_ = who;
   comeback_ = Comeback{std::move(page), last_batch};
   wake_.notify_all();
+  schedule();
   return true;
 }
 
@@ -282,7 +291,7 @@ std::string DocumentRunner::welcome(bool resumed) const {
                          resumed ? WelcomeKind::Resumed : WelcomeKind::New);
 }
 
-// On the document's thread, between two tasks or while a box is open: the page that came back
+// On the document's worker, between two tasks or while a box is open: the page that came back
 // becomes the document's page and gets the whole tree. The document moved on when a batch was
 // handed out after the last one the page drew; the page then drops what was typed meanwhile.
 void DocumentRunner::take_resume() {
@@ -319,21 +328,27 @@ bool DocumentRunner::cancelled() {
   return cancelled_;
 }
 
-std::optional<DocumentRunner::Task> DocumentRunner::next_task() {
+DocumentRunner::Next DocumentRunner::next_task(std::optional<Task>& task) {
   for (;;) {
     std::unique_lock lock(mutex_);
-    wait_for_page_or(lock, [this] { return !tasks_.empty(); });
+    if (detached_) {
+      wait_for_page_or(lock, [this] { return !tasks_.empty(); });
+    }
     if (cancelled_) {
-      return std::nullopt;
+      return Next::End;
     }
     if (comeback_) {
       lock.unlock();
       take_resume();
       continue;
     }
-    Task task = std::move(tasks_.front());
+    if (tasks_.empty()) {
+      scheduled_ = false;
+      return Next::Idle;
+    }
+    task = std::move(tasks_.front());
     tasks_.pop_front();
-    return task;
+    return Next::Run;
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// One page's document on its own user-interface thread. Every call into the document and
-// every event runs there, one at a time, in the order the page sent them. Changes go to the
-// page in batches; a message box holds the thread until the page closes it; the page going
-// away tears the document down, also while a box is open.
+// One page's document. Every call into the document and every event runs on a document worker
+// (document_workers.h), one at a time, in the order the page sent them; between them the
+// document holds no thread. Changes go to the page in batches; a message box holds the running
+// call, and its worker, until the page closes it; the page going away tears the document down,
+// also while a box is open.
 
 #include <chrono>
 #include <condition_variable>
@@ -48,13 +49,13 @@ struct RunnerSetup {
   std::shared_ptr<DocumentFactory> factory;
   std::shared_ptr<Metrics> metrics;
   RunnerLimits limits;
-  std::function<void()> on_finished;  // called on the document's thread once it is gone
+  std::function<void()> on_finished;  // called on the document's worker once it is gone
 };
 
 class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, PageSiteOwner {
  public:
-  // Starts the document's thread: it creates the document, shows it (the start-up handler)
-  // and then runs what the page posts until cancel().
+  // Hands the document's start to a worker: it creates the document and shows it (the start-up
+  // handler); what the page posts then runs until cancel(). Throws when no worker can start.
   static std::shared_ptr<DocumentRunner> start(RunnerSetup setup, std::weak_ptr<PageSink> page,
                                                const PageSink* who = nullptr);
   ~DocumentRunner() override;
@@ -66,7 +67,7 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   void message_box_closed(int64_t box);
   void batch_acknowledged(int64_t batch);
   // The page is gone: the running call unwinds at its next message box, nothing else runs,
-  // and the document is destroyed on its thread.
+  // and the document is destroyed on a worker.
   void cancel();
   // The connection of page went away. With may_return (it dropped, the page did not leave)
   // and a grace period, the document goes on without a page and waits that long for it to
@@ -86,11 +87,20 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   DocumentRunner(RunnerSetup setup, std::weak_ptr<PageSink> page);
   using Task = std::function<std::optional<std::string>()>;
 
-  void run();
+  enum class Next { Run, Idle, End };
+
+  // One turn on a worker: the start on the first, then every task there is; the document ends
+  // on the turn that finds it cancelled.
+  void run_turn();
+  bool run_ready_tasks();
+  // With mutex_ held: hands the document to a worker unless it has one.
+  void schedule();
   void open_document();
   void close_document();
   bool post(Task task);
-  std::optional<Task> next_task();
+  // The next task (Run), none for now (Idle: the worker is let go), or the end (End). While
+  // the page is away it waits for it, keeping the worker, until the grace period ends.
+  Next next_task(std::optional<Task>& task);
   void run_task(const Task& task);
   void deliver(const PageEvent& event);
   void resize(float width, float height);
@@ -129,6 +139,7 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Task> tasks_;
+  bool scheduled_ = false;  // a worker runs the document or is about to; stays set once it ended
   bool cancelled_ = false;
   int64_t boxes_shown_ = 0;
   int64_t boxes_closed_ = 0;
@@ -143,7 +154,11 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   std::chrono::steady_clock::time_point detached_at_;
   std::optional<Comeback> comeback_;
 
-  // The document's thread only.
+  // The document's worker only (one at a time).
+  std::chrono::steady_clock::time_point hello_;  // when the page asked for the document
+  bool started_ = false;
+  // The document keeps itself alive until it is gone, as a thread of its own would.
+  std::shared_ptr<DocumentRunner> keep_alive_;
   int64_t last_batch_ = 0;               // the number of the last batch handed out
   std::optional<std::string> open_box_;  // the message of the box shown now
 };

@@ -36,7 +36,7 @@ class PageSite : public platform::component::Site {
   float twips_per_pixel_y() override { return geometry_.twips_per_pixel; }
   float client_width() override { return geometry_.client_width; }
   float client_height() override { return geometry_.client_height; }
-  // The page's client area changed size; called on the document's thread only.
+  // The page's client area changed size; called only from the document's work.
   void set_client_size(float width_twips, float height_twips) {
     geometry_.client_width = width_twips;
     geometry_.client_height = height_twips;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -196,18 +198,25 @@ Change shown_text_box(int id) {
 class DocumentRunnerTest : public ::testing::Test {
  protected:
   std::shared_ptr<DocumentRunner> start(RunnerLimits limits = {}) {
+    return start_document("doc-1", factory_, page_, limits);
+  }
+  std::shared_ptr<DocumentRunner> start_document(const std::string& id,
+                                                 std::shared_ptr<FakeFactory> factory,
+                                                 const std::shared_ptr<FakePage>& page,
+                                                 RunnerLimits limits = {}) {
     RunnerSetup setup;
-    setup.id = "doc-1";
+    setup.id = id;
     setup.geometry = {"http://127.0.0.1/form", 15.0f, 12000, 9000};
     setup.settings = std::make_shared<platform::settings::Settings>();
-    setup.factory = factory_;
+    setup.factory = std::move(factory);
     setup.metrics = metrics_;
     setup.limits = limits;
     setup.on_finished = [this] {
+      ++finished_count_;
       finished_ = true;
       script_.changed.notify_all();
     };
-    return DocumentRunner::start(std::move(setup), page_);
+    return DocumentRunner::start(std::move(setup), page);
   }
   bool wait_until_finished() {
     return script_.wait([&] { return finished_.load(); });
@@ -218,15 +227,58 @@ class DocumentRunnerTest : public ::testing::Test {
   std::shared_ptr<FakePage> page_ = std::make_shared<FakePage>();
   std::shared_ptr<Metrics> metrics_ = std::make_shared<Metrics>();
   std::atomic<bool> finished_{false};
+  std::atomic<int> finished_count_{0};
 };
 
-TEST_F(DocumentRunnerTest, EventsRunOneAtATimeOnTheDocumentsOwnThreadInOrder) {
+// The threads of this process that run a document's work now (the workers name themselves so).
+int busy_workers() {
+  int n = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    n += std::getline(comm, name) && name == "lumara-doc" ? 1 : 0;
+  }
+  return n;
+}
+
+// A document waiting in a message box keeps its worker; another document's work runs all the
+// same, and a document with nothing to do holds no worker.
+TEST_F(DocumentRunnerTest, ADocumentWaitingInABoxHoldsUpNoOtherDocument) {
+  script_.on_show = [](pc::Site& site) { site.show_message_box("Form not found", "lumara"); };
+  auto waiting = start();
+  ASSERT_TRUE(page_->wait([](auto& m) { return !m.empty(); }));
+
+  Script other_script;
+  other_script.on_show = [](pc::Site& site) { site.on_change(shown_text_box(1)); };
+  auto other_page = std::make_shared<FakePage>();
+  auto other = start_document("doc-2", std::make_shared<FakeFactory>(other_script), other_page);
+  other->post_event({"doc-2", {lumara::UserEvent::Kind::Text, "Text1(1)", "typed", 0}});
+  ASSERT_TRUE(other_script.wait([&] { return other_script.events.size() == 1; }));
+  EXPECT_EQ(other_script.events[0], "typed");
+  // Once the other document is idle, only the box holds a worker.
+  for (int i = 0; i < 1000 && busy_workers() != 1; ++i) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(busy_workers(), 1);
+
+  waiting->message_box_closed(page_->of_type("message_box")[0]["box"].get<int64_t>());
+  waiting->cancel();
+  other->cancel();
+  ASSERT_TRUE(script_.wait([&] { return finished_count_ == 2; }));
+  EXPECT_EQ(metrics_->open_documents, 0);
+}
+
+TEST_F(DocumentRunnerTest, EventsRunOneAtATimeOffThePagesThreadInOrder) {
   script_.on_show = [](pc::Site& site) { site.on_change(shown_text_box(1)); };
   auto runner = start();
   constexpr int kEvents = 50;
   for (int i = 1; i <= kEvents; ++i) {
     runner->post_event(
         {"doc-1", {lumara::UserEvent::Kind::Text, "Text1(1)", std::to_string(i), 0}});
+    if (i == kEvents / 2) {
+      // The document runs out of work and lets its worker go; the rest comes on another turn.
+      ASSERT_TRUE(script_.wait([&] { return script_.events.size() == kEvents / 2; }));
+    }
   }
   runner->post_event({"another-doc", {lumara::UserEvent::Kind::Text, "Text1(1)", "x", 0}});
   runner->post_event({"doc-1", {lumara::UserEvent::Kind::Text, "Text1(9)", "x", 0}});
@@ -239,7 +291,6 @@ TEST_F(DocumentRunnerTest, EventsRunOneAtATimeOnTheDocumentsOwnThreadInOrder) {
     EXPECT_EQ(script_.events[i], std::to_string(i + 1));
   }
   for (std::thread::id id : script_.threads) {
-    EXPECT_EQ(id, script_.threads.front());
     EXPECT_NE(id, std::this_thread::get_id());
   }
   runner->cancel();
@@ -249,9 +300,9 @@ TEST_F(DocumentRunnerTest, EventsRunOneAtATimeOnTheDocumentsOwnThreadInOrder) {
   EXPECT_EQ(metrics_->open_documents, 0);
 }
 
-// A new client size reaches the document through its site, on its own thread, in order with
+// A new client size reaches the document through its site, off the page's thread, in order with
 // the events around it.
-TEST_F(DocumentRunnerTest, ANewClientSizeReachesTheDocumentOnItsThreadInOrder) {
+TEST_F(DocumentRunnerTest, ANewClientSizeReachesTheDocumentInOrderWithItsEvents) {
   script_.on_show = [](pc::Site& site) { site.on_change(shown_text_box(1)); };
   auto runner = start();
   runner->post_resize(19200, 13500);
@@ -261,8 +312,9 @@ TEST_F(DocumentRunnerTest, ANewClientSizeReachesTheDocumentOnItsThreadInOrder) {
   EXPECT_EQ(script_.client_areas, (std::vector<std::string>{"19200x13500", "24000x18000"}));
   EXPECT_EQ(script_.events, std::vector<std::string>{"typed"});
   ASSERT_EQ(script_.threads.size(), 3u);
-  EXPECT_EQ(script_.threads[0], script_.threads[2]);
-  EXPECT_NE(script_.threads[0], std::this_thread::get_id());
+  for (std::thread::id id : script_.threads) {
+    EXPECT_NE(id, std::this_thread::get_id());
+  }
   runner->cancel();
   ASSERT_TRUE(wait_until_finished());
 }
