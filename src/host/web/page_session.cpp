@@ -108,8 +108,6 @@ void PageSession::on_read(beast::error_code error, size_t) {
   }
   std::string text = beast::buffers_to_string(buffer_.data());
   buffer_.consume(buffer_.size());
-  // A page mostly waits: its read buffer is not kept between messages.
-  buffer_.shrink_to_fit();
   if (!ws_.got_text()) {
     ++state_->metrics.messages_dropped;
   } else {
