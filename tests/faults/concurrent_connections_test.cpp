@@ -1,6 +1,6 @@
-// Many documents connect at the same moment, each on its own thread, as the web host's pages
-// do. Every connection must open, read and close without disturbing the others; a driver that
-// keeps shared lists of connections unguarded crashes here.
+// Many documents connect at the same moment, each on a thread of its own, as the web host's busy
+// workers do. Every connection must open, read and close without disturbing the others; a driver
+// that keeps shared lists of connections unguarded crashes here.
 
 #include <gtest/gtest.h>
 

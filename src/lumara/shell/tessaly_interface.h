@@ -60,8 +60,8 @@ class IDocumentObject : public platform::component::IUnknown {
   virtual HResult set_site(platform::component::Site* site) = 0;
   // The host shows the document: runs the start-up handler.
   virtual HResult show() = 0;
-  // Delivers a user event on the document's thread. kOk: handled; kFalse: dropped (no such
-  // control, hidden, or not of a kind that takes the event); a failure: a run-time error
+  // Delivers a user event, one call at a time for the document. kOk: handled; kFalse: dropped (no
+  // such control, hidden, or not of a kind that takes the event); a failure: a run-time error
   // escaped the handler, its description in escaped_error.
   virtual HResult fire_event(const UserEvent& event, std::string* escaped_error) = 0;
   // The host's client area changed size (the site already reports the new size): the scroll

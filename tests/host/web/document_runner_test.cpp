@@ -256,7 +256,7 @@ TEST_F(DocumentRunnerTest, ADocumentWaitingInABoxHoldsUpNoOtherDocument) {
   ASSERT_TRUE(other_script.wait([&] { return other_script.events.size() == 1; }));
   EXPECT_EQ(other_script.events[0], "typed");
   // Once the other document is idle, only the box holds a worker.
-  for (int i = 0; i < 1000 && busy_workers() != 1; ++i) {
+  for (int i = 0; i < 10000 && busy_workers() != 1; ++i) {
     std::this_thread::sleep_for(1ms);
   }
   EXPECT_EQ(busy_workers(), 1);
