@@ -96,9 +96,14 @@ else
   # 50, 200 and 1,000 pages switching every 2 s, then saturation; pool off and on.
   run_step tab_switch_sqlite 420 node bench/load/tab_switch.mjs --db sqlite --pages 50,200,1000 \
     --seconds 5 --runs 5 --saturation 50
+  # Without the pool every switch is a password login: 1,000 pages switching every 2 s ask for
+  # more logins at once than the server takes (the pages then show the login's error box), so
+  # the pool-off comparison stops at 200 pages.
   LUMARA_TEST_PG_MAX_CONNECTIONS=400 run_step tab_switch_postgres 480 scripts/with-postgres.sh \
-    node bench/load/tab_switch.mjs --db postgres --pages 50,200,1000 --seconds 5 --runs 5 \
-    --saturation 50
+    bash -c 'node bench/load/tab_switch.mjs --db postgres --pool on --pages 50,200,1000 \
+      --seconds 5 --runs 5 --saturation 50 &&
+      node bench/load/tab_switch.mjs --db postgres --pool off --pages 50,200 --seconds 5 \
+      --runs 5 --saturation 50'
   # One host, one behind nginx, three behind nginx: pages per second and tab-switch p99.
   run_step multi_host 180 node bench/load/multi_host.mjs --pages 200 --switches 10 --runs 3
   run_step soak 240 node bench/soak/soak.mjs --minutes 2 --warmup-minutes 0.5 --pages 50 \
