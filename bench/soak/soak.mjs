@@ -78,8 +78,11 @@ async function startServer(dir, extraSettings) {
   const settings = path.join(dir, "lumara.toml");
   // Dropped pages do not come back in this run: their documents wait a second for them. Kept
   // connections close after a second idle, so that a quiet server holds none when its
-  // descriptors and memory are compared (under load they are reused within milliseconds).
+  // descriptors and memory are compared (under load they are reused within milliseconds). A
+  // closed page's token is kept for the idle time, so a short one lets the run see them go: the
+  // memory compared is then what the documents leave behind, not the last ten minutes' tokens.
   await writeFile(settings, ["[screen]", "dpi = 96", "[web]", "reconnect_grace_seconds = 1",
+    "idle_timeout_seconds = 30",
     `max_documents = ${concurrentPages * 2}`,
     `max_documents_per_address = ${concurrentPages * 2}`, "[data]", "pool_idle_seconds = 1", "[data_sources.demo]",
     `odbc = "${odbc}"`, extraSettings].join("\n"));
@@ -197,7 +200,11 @@ async function main() {
     const start = usage(server.child.pid);
     // With every lane busy the server is never quiet during the run, so the next return comes
     // after the last page has closed.
-    const returnsAtStart = (await readMetrics(server.origin)).lumara_memory_returns_total;
+    const startMetrics = await readMetrics(server.origin);
+    const returnsAtStart = startMetrics.lumara_memory_returns_total;
+    // The allocator's bytes in use beside the resident size: what is kept, not what the C
+    // library holds on to.
+    start.heapLiveKiB = Math.round(startMetrics.lumara_heap_live_bytes / 1024);
 
     const deadline = Date.now() + minutes * 60000;
     let peakRss = start.rssKiB;
@@ -235,6 +242,7 @@ async function main() {
       return now.threads <= start.threads && now.descriptors <= start.descriptors && now;
     }, { timeoutMs: 30000, intervalMs: 100, message: "threads and descriptors to come back" }).catch(() => usage(server.child.pid));
     const m = await readMetrics(server.origin);
+    end.heapLiveKiB = Math.round(m.lumara_heap_live_bytes / 1024);
     const memoryBack = end.rssKiB <= start.rssKiB * 1.1;
     const probeSummary = summariseProbes(probeRows);
     failed = totals.errors > 0 || probeSummary.some((p) => p.failures > 0) || !memoryBack || end.descriptors > start.descriptors || end.threads > start.threads;

@@ -1,5 +1,6 @@
 #include "host/web/page_tokens.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -91,8 +92,9 @@ std::string document_address(std::string_view hello_address, const PageGrant& gr
 std::string PageTokens::issue(PageGrant grant, Clock::time_point now) {
   std::string token = base64url(random_bytes(kTokenBytes));
   std::lock_guard lock(mutex_);
-  if (entries_.size() >= capacity_) {
+  if (entries_.size() >= capacity_ || entries_.size() >= sweep_at_) {
     forget_stale(now);
+    sweep_at_ = std::max(kFirstSweep, 2 * entries_.size());
   }
   if (entries_.size() >= capacity_) {
     // Still full of live pages: the page unused longest gives way.

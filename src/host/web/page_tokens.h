@@ -60,6 +60,10 @@ class PageTokens {
 
   std::chrono::seconds keep_;
   size_t capacity_;
+  // The store is swept of tokens past their keeping time whenever it has doubled since the last
+  // sweep, so a busy host holds about the tokens of its keeping time, not up to the capacity.
+  size_t sweep_at_ = kFirstSweep;
+  static constexpr size_t kFirstSweep = 1024;
   std::mutex mutex_;
   std::map<std::string, Entry, std::less<>> entries_;
 };

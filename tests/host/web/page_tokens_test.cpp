@@ -85,5 +85,21 @@ TEST(PageTokensTest, AFullStoreDropsTheLongestUnusedTokenNeverALiveOne) {
   EXPECT_TRUE(tokens.redeem(newest, "http://h/form", t0 + 3s));
 }
 
+TEST(PageTokensTest, TokensPastTheirKeepingTimeAreLetGoLongBeforeTheStoreIsFull) {
+  PageTokens tokens(600s);
+  Clock::time_point t0 = Clock::now();
+  std::string live = tokens.issue({"/form", "/form", "", false}, t0);
+  ASSERT_TRUE(tokens.redeem(live, "http://h/form", t0));
+  for (int i = 0; i < 3000; ++i) {
+    tokens.issue({"/form", "/form", "", false}, t0);
+  }
+  // Ten minutes on, every page that came later finds the ones long gone swept away.
+  for (int i = 0; i < 3000; ++i) {
+    tokens.issue({"/form", "/form", "", false}, t0 + 601s);
+  }
+  EXPECT_LE(tokens.size(), 3001u + 1024u) << "the first 3,000 expired ten minutes ago";
+  EXPECT_TRUE(tokens.redeem(live, "http://h/form", t0 + 601s)) << "a token in use stays";
+}
+
 }  // namespace
 }  // namespace host::web
