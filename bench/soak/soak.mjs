@@ -98,7 +98,21 @@ function usage(pid) {
     fileKiB: Number(/RssFile:\s+(\d+)/.exec(status)[1]),
     descriptors: readdirSync(`/proc/${pid}/fd`).length,
     threads: readdirSync(`/proc/${pid}/task`).length,
+    // Of them: document workers waiting for work, which the server keeps (up to twice the cores)
+    // so that a busy moment finds them ready; they are not a leak of the run.
+    idleWorkers: readdirSync(`/proc/${pid}/task`).filter((task) => {
+      try {
+        return readFileSync(`/proc/${pid}/task/${task}/comm`, "utf8").trim() === "lumara-idle";
+      } catch {
+        return false;  // the thread ended meanwhile
+      }
+    }).length,
   };
+}
+
+// Threads other than the idle workers kept.
+function ownThreads(u) {
+  return u.threads - u.idleWorkers;
 }
 
 
@@ -239,13 +253,13 @@ async function main() {
     await quiet(server, returnsAtStart);
     const end = await eventually(async () => {
       const now = usage(server.child.pid);
-      return now.threads <= start.threads && now.descriptors <= start.descriptors && now;
+      return ownThreads(now) <= ownThreads(start) && now.descriptors <= start.descriptors && now;
     }, { timeoutMs: 30000, intervalMs: 100, message: "threads and descriptors to come back" }).catch(() => usage(server.child.pid));
     const m = await readMetrics(server.origin);
     end.heapLiveKiB = Math.round(m.lumara_heap_live_bytes / 1024);
     const memoryBack = end.rssKiB <= start.rssKiB * 1.1;
     const probeSummary = summariseProbes(probeRows);
-    failed = totals.errors > 0 || probeSummary.some((p) => p.failures > 0) || !memoryBack || end.descriptors > start.descriptors || end.threads > start.threads;
+    failed = totals.errors > 0 || probeSummary.some((p) => p.failures > 0) || !memoryBack || end.descriptors > start.descriptors || ownThreads(end) > ownThreads(start);
     console.log(JSON.stringify({
       minutes, warmupMinutes, warmupPages: warmupTotals.pages, concurrentPages, ...totals, start, end, peakRssKiB: peakRss,
       rssGrowthPercent: Math.round((end.rssKiB / start.rssKiB - 1) * 1000) / 10,
