@@ -28,7 +28,7 @@ import { prepareFaults, runFaultProbes } from "./fault_probes.mjs";
 import { BenchPage } from "../load/bench_page.mjs";
 import { copyDemoToPostgres } from "../load/demo_repository.mjs";
 import { serve } from "./serve.mjs";
-import { eventually, readMetrics } from "../../tests/browser/support/lumara_server.mjs";
+import { eventually, readMetrics, threadsNamed } from "../../tests/browser/support/lumara_server.mjs";
 
 const run = promisify(execFile);
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -100,13 +100,7 @@ function usage(pid) {
     threads: readdirSync(`/proc/${pid}/task`).length,
     // Of them: document workers waiting for work, which the server keeps (up to twice the cores)
     // so that a busy moment finds them ready; they are not a leak of the run.
-    idleWorkers: readdirSync(`/proc/${pid}/task`).filter((task) => {
-      try {
-        return readFileSync(`/proc/${pid}/task/${task}/comm`, "utf8").trim() === "lumara-idle";
-      } catch {
-        return false;  // the thread ended meanwhile
-      }
-    }).length,
+    idleWorkers: threadsNamed(pid, "lumara-idle"),
   };
 }
 

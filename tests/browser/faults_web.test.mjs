@@ -3,13 +3,12 @@
 // host keeps serving, counts what it drops and frees every document and the worker it held.
 
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 
 import WebSocket from "ws";
 
 import { control, launchBrowser, openPage, waitForMessageBox } from "./support/browser.mjs";
-import { eventually, pageHello, startServer } from "./support/lumara_server.mjs";
+import { eventually, pageHello, startServer, threadsNamed } from "./support/lumara_server.mjs";
 import { startSilentDatabase } from "./support/silent_database.mjs";
 import { readChanges } from "../../web/change_reader.js";
 
@@ -43,14 +42,8 @@ after(async () => {
   await silentDatabase?.stop();
 });
 
-// The server's threads that run a document's work now (its document workers name themselves so).
-const busyWorkers = () => readdirSync(`/proc/${server.pid}/task`).filter((task) => {
-  try {
-    return readFileSync(`/proc/${server.pid}/task/${task}/comm`, "utf8").trim() === "lumara-doc";
-  } catch {
-    return false;  // the thread ended while being read
-  }
-}).length;
+// The server's threads that run a document's work now.
+const busyWorkers = () => threadsNamed(server.pid, "lumara-doc");
 
 // A page spoken to over its WebSocket directly, for what a browser page would never send.
 async function openSocket(path, { origin = server.origin, hello = true, acknowledge = true } = {}) {

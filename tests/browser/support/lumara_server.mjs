@@ -2,6 +2,7 @@
 // stops it again. A missing binary or a server that does not come up fails the test.
 
 import { execFile, spawn } from "node:child_process";
+import { readdirSync, readFileSync } from "node:fs";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -160,6 +161,18 @@ export function upgradeStatus(url, { origin, headers = {}, localAddress } = {}) 
 }
 
 // The server's /metrics counters as numbers by name.
+// How many threads of process pid go by this name now (the server's document workers name
+// themselves "lumara-doc" while they run a document's work and "lumara-idle" while they wait).
+export function threadsNamed(pid, name) {
+  return readdirSync(`/proc/${pid}/task`).filter((task) => {
+    try {
+      return readFileSync(`/proc/${pid}/task/${task}/comm`, "utf8").trim() === name;
+    } catch {
+      return false;  // the thread ended while being read
+    }
+  }).length;
+}
+
 export async function readMetrics(origin) {
   const text = await (await fetch(`${origin}/metrics`, { signal: AbortSignal.timeout(10000) })).text();
   return Object.fromEntries([...text.matchAll(/^(lumara_\w+) (\S+)$/gm)].map((m) => [m[1], Number(m[2])]));
