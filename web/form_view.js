@@ -12,6 +12,7 @@
 
 import { drawingFor } from "lumara/controls/index.js";
 import { pixelsX, pixelsY, placeBox } from "lumara/geometry.js";
+import { escapeAttribute, parseElements } from "lumara/markup.js";
 
 export function displayName(control) {
   return control.index === null || control.index === undefined
@@ -19,19 +20,22 @@ export function displayName(control) {
     : `${control.name}(${control.index})`;
 }
 
-// Gives a control's element the marks every control's element carries: the class that places
-// it, its display name (filled in per control) and its control class.
-function markControl(e, cls) {
-  e.setAttribute("class", `${e.getAttribute("class") ?? ""} lumara-control`);
-  e.setAttribute("data-control", "");
-  e.setAttribute("data-class", cls);
-  return e;
+// The marks every control's element carries besides the class that places it: its display name
+// and its control class, as attributes of its markup.
+function marksOf(control) {
+  return ` data-control="${escapeAttribute(displayName(control))}" data-class="${escapeAttribute(control.cls)}"`;
 }
+
+// The events the view takes on its root for every control's element; each goes to the drawing of
+// the innermost control it happened in.
+const CONTROL_EVENTS = ["click", "change", "input", "keydown", "pointerdown", "mousedown", "focusout"];
 
 // Z-indexes start high so that controls sent behind their siblings stay positive.
 const kStackBase = 100000;
 // How long one slice of out-of-sight drawing may take before the page takes its next task.
 const kSliceMs = 12;
+// How many out-of-sight controls a slice makes with each pass of the parser.
+const kSliceControls = 128;
 // A drawing of at least kBigDraw controls waits while the host says more batches follow at once,
 // for at most kBurstWaitMs, so that a window sent in several batches is drawn in one frame
 // rather than a frame for each.
@@ -66,8 +70,16 @@ export class FormView {
     // Called after each round of drawing, with the controls it drew and whether nothing is
     // held back for later.
     this.afterDraw = [];
-    // Per control class: the element each new control's element is copied from.
-    this.templates = new Map();
+    // Each control's element -> the control, for the events on the root.
+    this.byElement = new WeakMap();
+    for (const type of CONTROL_EVENTS) root.addEventListener(type, (event) => this.dispatch(event));
+  }
+
+  dispatch(event) {
+    const e = event.target?.closest?.("[data-control]");
+    const control = e ? this.byElement.get(e) : undefined;
+    if (!control || this.controls.get(control.id) !== control) return;
+    control.drawing.on?.[event.type]?.(control, event, this.actions(control).send);
   }
 
   setScale(x, y) {
@@ -90,17 +102,11 @@ export class FormView {
     const created = this.created;
     this.created = [];
     this.viewport = { width: window.innerWidth, height: window.innerHeight };
-    for (const control of created) {
-      const changed = this.dirty.get(control.id);
-      if (!changed || control.element || this.controls.get(control.id) !== control) continue;
-      if (!this.inSight(control)) continue;
-      this.build(control);
-      changed.add(null);
-      control.drawing.update(control, changed);
-      (control.drawing.place ?? placeBox)(control);
-      this.dirty.set(control.id, new Set());
-    }
+    const inSight = created.filter((control) => this.dirty.has(control.id) && !control.element &&
+      this.controls.get(control.id) === control && this.inSight(control));
     this.viewport = null;
+    this.build(inSight);
+    for (const control of inSight) this.dirty.set(control.id, new Set());
   }
 
   requestFrame() {
@@ -245,7 +251,7 @@ export class FormView {
     if (containerId === null) return this.root;
     const container = this.controls.get(containerId);
     if (!container) return this.root;
-    if (!container.element) this.build(container);
+    if (!container.element) this.build([container]);
     return container.element;
   }
 
@@ -267,24 +273,24 @@ export class FormView {
     props.add(prop);
   }
 
-  // A new control's element starts as a copy of its class's template, which its drawing then
-  // makes the control's own (its listeners, its ids); a drawing may give an element of its own
-  // instead.
-  build(control) {
-    const copy = this.templateOf(control).cloneNode(true);
-    const e = control.drawing.create?.(control, this.actions(control), copy) ?? copy;
-    if (e !== copy) markControl(e, control.cls);
-    e.setAttribute("data-control", displayName(control));
-    control.element = e;
+  // Makes the elements of new controls, drawn as they are now and placed in their boxes: their
+  // drawings' markup, parsed at once, then what markup cannot say (a box, a mixed check).
+  build(controls) {
+    if (controls.length === 0) return;
+    let html = "";
+    for (const control of controls) html += control.drawing.markup(control, marksOf(control));
+    const elements = parseElements(html);
+    controls.forEach((control, i) => {
+      this.own(control, elements[i]);
+      control.drawing.adopt?.(control, this.actions(control).send);
+      (control.drawing.place ?? placeBox)(control);
+    });
   }
 
-  templateOf(control) {
-    let template = this.templates.get(control.cls);
-    if (!template) {
-      template = markControl(control.drawing.template(), control.cls);
-      this.templates.set(control.cls, template);
-    }
-    return template;
+  // Makes e the control's element (a drawing that replaces its element tells the view so).
+  own(control, e) {
+    control.element = e;
+    this.byElement.set(e, control);
   }
 
   // deferring: a new control out of sight waits behind a placeholder for drawLater, which runs
@@ -330,13 +336,22 @@ export class FormView {
     this.laterTask = null;
     const started = performance.now();
     const drawn = [];
-    for (const [id, changed] of this.later) {
-      this.later.delete(id);
-      const control = this.controls.get(id);
-      if (!control) continue;
-      this.draw(control, changed, this.unattached);
-      drawn.push(control);
-      if (drawn.length % 32 === 0 && performance.now() - started > budgetMs) break;
+    while (this.later.size > 0 && performance.now() - started <= budgetMs) {
+      const slice = [];
+      for (const [id, changed] of this.later) {
+        this.later.delete(id);
+        const control = this.controls.get(id);
+        if (control) slice.push({ control, changed });
+        if (slice.length === kSliceControls) break;
+      }
+      // The new ones among them are made with one pass of the parser, drawn as they are now.
+      const fresh = slice.filter(({ control }) => !control.element);
+      this.build(fresh.map(({ control }) => control));
+      for (const { changed } of fresh) changed.clear();
+      for (const { control, changed } of slice) {
+        this.draw(control, changed, this.unattached);
+        drawn.push(control);
+      }
     }
     if (this.later.size > 0) this.scheduleLater();
     else this.attachDrawn();
@@ -352,10 +367,10 @@ export class FormView {
       this.later.delete(control.id);
     }
     if (!control.element) {
-      this.build(control);
-      changed.add(null);
+      this.build([control]);
+      changed.clear();
     }
-    // A control made as its batch was read may have nothing new since.
+    // A control just made, or made as its batch was read, may have nothing new since.
     if (changed.size > 0) {
       control.drawing.update(control, changed);
       (control.drawing.place ?? placeBox)(control);

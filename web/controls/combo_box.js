@@ -4,6 +4,7 @@
 // Escape or Alt+Up closes it. With the list closed, the arrow keys step through the entries.
 
 import { element, setText, setValue } from "lumara/dom.js";
+import { escapeAttribute, opening } from "lumara/markup.js";
 import { steppedIndex } from "lumara/list_keys.js";
 
 const STEP_KEYS = ["ArrowDown", "ArrowUp", "PageDown", "PageUp"];
@@ -14,87 +15,103 @@ function entriesOf(control) {
 }
 
 // The field, its button and its hidden list; the list's id is the control's own.
-export function template() {
-  const e = element("div", "lumara-combo lumara-sunken");
-  const input = element("input", "", {
-    type: "text", role: "combobox", "aria-expanded": "false", "aria-autocomplete": "none",
-    "aria-controls": "", spellcheck: "false",
-  });
-  const button = element("button", "", { type: "button", tabindex: "-1", "aria-hidden": "true" });
-  button.textContent = "\u25bc";
-  const popup = element("div", "lumara-popup", { role: "listbox", id: "", tabindex: "-1" });
-  popup.hidden = true;
-  e.append(input, button, popup);
-  return e;
+export function markup(control, marks) {
+  const popupId = escapeAttribute(`lumara-${control.id}-entries`);
+  return `${opening("div", "lumara-combo lumara-sunken", marks)}` +
+    `<input type="text" role="combobox" aria-expanded="false" aria-autocomplete="none" ` +
+    `aria-controls="${popupId}" spellcheck="false" value="${escapeAttribute(control.props.Text)}">` +
+    '<button type="button" tabindex="-1" aria-hidden="true">\u25bc</button>' +
+    `<div class="lumara-popup" role="listbox" id="${popupId}" tabindex="-1" hidden></div></div>`;
 }
 
-export function create(control, actions, e) {
-  const [input, button, popup] = e.children;
-  const popupId = `lumara-${control.id}-entries`;
-  input.setAttribute("aria-controls", popupId);
-  popup.id = popupId;
+function partsOf(control) {
+  const [input, button, popup] = control.element.children;
+  return { input, button, popup };
+}
 
-  const choose = (text) => {
-    setValue(input, text);
-    actions.send("select", { text });
-  };
-  const open = (shown) => {
-    const entries = entriesOf(control);
-    popup.hidden = !shown;
-    input.setAttribute("aria-expanded", String(!popup.hidden));
-    if (popup.hidden) input.removeAttribute("aria-activedescendant");
-    else drawPopup(control, popup, input, entries.indexOf(input.value));
-  };
+function choose(control, send, text) {
+  setValue(partsOf(control).input, text);
+  send("select", { text });
+}
 
-  input.addEventListener("change", () => actions.send("select", { text: input.value }));
-  input.addEventListener("blur", () => open(false));
-  input.addEventListener("keydown", (event) => {
-    const expanded = !popup.hidden;
-    if (event.altKey && (event.key === "ArrowDown" || event.key === "ArrowUp")) {
-      event.preventDefault();
-      open(event.key === "ArrowDown" && !expanded);
-      return;
-    }
-    if (event.key === "Escape" && expanded) {
-      event.preventDefault();
-      open(false);
-      return;
-    }
-    const entries = entriesOf(control);
-    if (event.key === "Enter" && expanded) {
-      event.preventDefault();
-      const active = popup.querySelector('[aria-selected="true"]');
-      if (active) choose(active.textContent);
-      open(false);
-      return;
-    }
-    if (event.altKey || event.ctrlKey || event.metaKey) return;
-    const current = expanded
-      ? [...popup.children].findIndex((item) => item.getAttribute("aria-selected") === "true")
-      : entries.indexOf(input.value);
-    // Home and End, left and right stay with the text field's caret unless the list is open.
-    const keys = expanded ? LIST_KEYS : STEP_KEYS;
-    if (!keys.includes(event.key)) return;
-    const next = steppedIndex(event.key, current, entries.length);
-    if (next === null) return;
+function open(control, shown) {
+  const { input, popup } = partsOf(control);
+  popup.hidden = !shown;
+  input.setAttribute("aria-expanded", String(!popup.hidden));
+  if (popup.hidden) input.removeAttribute("aria-activedescendant");
+  else drawPopup(control, popup, input, entriesOf(control).indexOf(input.value));
+}
+
+function keydown(control, event, send) {
+  const { input, popup } = partsOf(control);
+  const expanded = !popup.hidden;
+  if (event.altKey && (event.key === "ArrowDown" || event.key === "ArrowUp")) {
     event.preventDefault();
-    if (expanded) drawPopup(control, popup, input, next);
-    else choose(entries[next]);
-  });
-  button.addEventListener("mousedown", (event) => event.preventDefault());
-  button.addEventListener("click", () => {
-    input.focus();
-    open(popup.hidden);
-  });
-  popup.addEventListener("mousedown", (event) => event.preventDefault());
-  popup.addEventListener("click", (event) => {
-    const item = event.target.closest(".lumara-item");
-    if (!item) return;
-    choose(item.textContent);
-    open(false);
-  });
-  return e;
+    open(control, event.key === "ArrowDown" && !expanded);
+    return;
+  }
+  if (event.key === "Escape" && expanded) {
+    event.preventDefault();
+    open(control, false);
+    return;
+  }
+  const entries = entriesOf(control);
+  if (event.key === "Enter" && expanded) {
+    event.preventDefault();
+    const active = popup.querySelector('[aria-selected="true"]');
+    if (active) choose(control, send, active.textContent);
+    open(control, false);
+    return;
+  }
+  if (event.altKey || event.ctrlKey || event.metaKey) return;
+  const current = expanded
+    ? [...popup.children].findIndex((item) => item.getAttribute("aria-selected") === "true")
+    : entries.indexOf(input.value);
+  // Home and End, left and right stay with the text field's caret unless the list is open.
+  const keys = expanded ? LIST_KEYS : STEP_KEYS;
+  if (!keys.includes(event.key)) return;
+  const next = steppedIndex(event.key, current, entries.length);
+  if (next === null) return;
+  event.preventDefault();
+  if (expanded) drawPopup(control, popup, input, next);
+  else choose(control, send, entries[next]);
 }
+
+// Which of the parts an event is for: the field, the button or the list (or a part of it).
+function partHit(control, event) {
+  const { input, button, popup } = partsOf(control);
+  if (event.target === input) return "input";
+  if (button.contains(event.target)) return "button";
+  if (popup.contains(event.target)) return "popup";
+  return null;
+}
+
+export const on = {
+  change: (control, event, send) => {
+    if (partHit(control, event) === "input") send("select", { text: event.target.value });
+  },
+  focusout: (control, event) => {
+    if (partHit(control, event) === "input") open(control, false);
+  },
+  keydown: (control, event, send) => {
+    if (partHit(control, event) === "input") keydown(control, event, send);
+  },
+  mousedown: (control, event) => {
+    if (partHit(control, event) === "button" || partHit(control, event) === "popup") event.preventDefault();
+  },
+  click: (control, event, send) => {
+    const part = partHit(control, event);
+    if (part === "button") {
+      partsOf(control).input.focus();
+      open(control, partsOf(control).popup.hidden);
+    } else if (part === "popup") {
+      const item = event.target.closest(".lumara-item");
+      if (!item) return;
+      choose(control, send, item.textContent);
+      open(control, false);
+    }
+  },
+};
 
 function drawPopup(control, popup, input, active) {
   const entries = entriesOf(control);

@@ -1,15 +1,15 @@
 // A command button: raised face, caption centred; a click goes to the document.
 
-import { element, setText } from "lumara/dom.js";
+import { setText } from "lumara/dom.js";
+import { escapeText, opening } from "lumara/markup.js";
 
-export function template() {
-  return element("button", "lumara-button", { type: "button" });
+export function markup(control, marks) {
+  return `${opening("button", "lumara-button", marks, ' type="button"')}${escapeText(control.props.Caption)}</button>`;
 }
 
-export function create(control, actions, e) {
-  e.addEventListener("click", () => actions.send("click"));
-  return e;
-}
+export const on = {
+  click: (control, event, send) => send("click"),
+};
 
 export function update(control) {
   setText(control.element, control.props.Caption);

@@ -2,14 +2,17 @@
 // empty white body (the grid shows no rows).
 
 import { element, setText } from "lumara/dom.js";
+import { opening } from "lumara/markup.js";
 import { pixelsX } from "lumara/geometry.js";
 
-export function template() {
-  const e = element("div", "lumara-grid lumara-sunken", { role: "grid", tabindex: "0" });
-  const header = element("div", "lumara-grid-header", { role: "row" });
-  header.appendChild(element("div", "lumara-grid-selector", { role: "presentation" }));
-  e.appendChild(header);
-  return e;
+export function markup(control, marks) {
+  return `${opening("div", "lumara-grid lumara-sunken", marks, ' role="grid" tabindex="0"')}` +
+    '<div class="lumara-grid-header" role="row"><div class="lumara-grid-selector" role="presentation"></div></div></div>';
+}
+
+// Its columns are drawn into it once it is made.
+export function adopt(control) {
+  update(control);
 }
 
 export function update(control) {

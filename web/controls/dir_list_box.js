@@ -2,20 +2,23 @@
 // with a folder mark. Without a directory the list is empty.
 
 import { element, setText } from "lumara/dom.js";
+import { opening } from "lumara/markup.js";
 
-export function template() {
-  return element("div", "lumara-list lumara-sunken", {
-    role: "listbox", tabindex: "0", "aria-label": "Directories",
-  });
+export function markup(control, marks) {
+  return `${opening("div", "lumara-list lumara-sunken", marks, ' role="listbox" tabindex="0" aria-label="Directories"')}</div>`;
 }
 
-export function create(control, actions, e) {
-  e.addEventListener("click", (event) => {
+// Its rows are drawn into it once it is made.
+export function adopt(control) {
+  update(control);
+}
+
+export const on = {
+  click: (control, event, send) => {
     const item = event.target.closest(".lumara-item");
-    if (item) actions.send("select", { text: item.dataset.entry });
-  });
-  return e;
-}
+    if (item) send("select", { text: item.dataset.entry });
+  },
+};
 
 export function update(control) {
   const path = control.props.Path ? String(control.props.Path) : "";

@@ -1,13 +1,11 @@
 // A horizontal scroll bar.
 
-import { createScrollBar, scrollBarTemplate, updateScrollBar } from "lumara/controls/scroll_bar.js";
+import { adoptScrollBar, scrollBarEvents, scrollBarMarkup, updateScrollBar } from "lumara/controls/scroll_bar.js";
 
-export function template() {
-  return scrollBarTemplate(false);
+export function markup(control, marks) {
+  return scrollBarMarkup(control, marks, false);
 }
 
-export function create(control, actions, e) {
-  return createScrollBar(control, actions, e, false);
-}
-
+export const adopt = adoptScrollBar;
+export const on = scrollBarEvents;
 export const update = updateScrollBar;

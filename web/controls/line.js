@@ -2,37 +2,43 @@
 // etched grey line with a white highlight.
 
 import { pixelsX, pixelsY, setBox } from "lumara/geometry.js";
+import { opening } from "lumara/markup.js";
 
-const SVG = "http://www.w3.org/2000/svg";
+const STROKES = ["#808080", "#ffffff"];
 
-export function template() {
-  const svg = document.createElementNS(SVG, "svg");
-  svg.setAttribute("class", "lumara-line");
-  svg.setAttribute("role", "separator");
-  for (const stroke of ["#808080", "#ffffff"]) {
-    const line = document.createElementNS(SVG, "line");
-    line.setAttribute("stroke", stroke);
-    line.setAttribute("stroke-width", "1");
-    line.setAttribute("shape-rendering", "crispEdges");
-    svg.appendChild(line);
-  }
-  return svg;
+// The box spanning the two points and each stroke's ends within it, as numbers.
+function geometry(control) {
+  const p = control.props;
+  const x1 = pixelsX(control, p.X1), y1 = pixelsY(control, p.Y1);
+  const x2 = pixelsX(control, p.X2), y2 = pixelsY(control, p.Y2);
+  const left = Math.min(x1, x2), top = Math.min(y1, y2);
+  const horizontal = Math.abs(y2 - y1) < Math.abs(x2 - x1);
+  const ends = STROKES.map((stroke, i) => {
+    const dx = horizontal ? 0 : i, dy = horizontal ? i : 0;
+    return [x1 - left + dx + 0.5, y1 - top + dy + 0.5, x2 - left + dx + 0.5, y2 - top + dy + 0.5];
+  });
+  return { left, top, width: Math.abs(x2 - x1), height: Math.abs(y2 - y1), ends };
+}
+
+export function markup(control, marks) {
+  const { ends } = geometry(control);
+  control.drawnEnds = String(ends);
+  const lines = STROKES.map((stroke, i) => {
+    const [x1, y1, x2, y2] = ends[i];
+    return `<line stroke="${stroke}" stroke-width="1" shape-rendering="crispEdges" ` +
+      `x1="${x1}" y1="${y1}" x2="${x2}" y2="${y2}"></line>`;
+  });
+  return `${opening("svg", "lumara-line", marks, ' role="separator"')}${lines.join("")}</svg>`;
 }
 
 export function update() {}
 
 export function place(control) {
-  const p = control.props;
-  const x1 = pixelsX(control, p.X1), y1 = pixelsY(control, p.Y1);
-  const x2 = pixelsX(control, p.X2), y2 = pixelsY(control, p.Y2);
-  const left = Math.min(x1, x2), top = Math.min(y1, y2);
-  setBox(control, left, top, Math.abs(x2 - x1), Math.abs(y2 - y1));
-  const horizontal = Math.abs(y2 - y1) < Math.abs(x2 - x1);
+  const { left, top, width, height, ends } = geometry(control);
+  setBox(control, left, top, width, height);
+  if (control.drawnEnds === String(ends)) return;
+  control.drawnEnds = String(ends);
   [...control.element.children].forEach((line, i) => {
-    const dx = horizontal ? 0 : i, dy = horizontal ? i : 0;
-    line.setAttribute("x1", String(x1 - left + dx + 0.5));
-    line.setAttribute("y1", String(y1 - top + dy + 0.5));
-    line.setAttribute("x2", String(x2 - left + dx + 0.5));
-    line.setAttribute("y2", String(y2 - top + dy + 0.5));
+    ["x1", "y1", "x2", "y2"].forEach((name, k) => line.setAttribute(name, String(ends[i][k])));
   });
 }

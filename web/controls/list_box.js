@@ -2,32 +2,37 @@
 // matches none selects nothing. Arrow keys, Page Up/Down, Home and End choose an entry.
 
 import { element, setText } from "lumara/dom.js";
+import { opening } from "lumara/markup.js";
 import { steppedIndex } from "lumara/list_keys.js";
 
 function entriesOf(control) {
   return Array.isArray(control.props.List) ? control.props.List.map(String) : [];
 }
 
-export function template() {
-  return element("div", "lumara-list lumara-sunken", { role: "listbox", tabindex: "0" });
+export function markup(control, marks) {
+  return `${opening("div", "lumara-list lumara-sunken", marks, ' role="listbox" tabindex="0"')}</div>`;
 }
 
-export function create(control, actions, e) {
-  e.addEventListener("click", (event) => {
+// Its entries are drawn into it once it is made.
+export function adopt(control) {
+  update(control);
+}
+
+export const on = {
+  click: (control, event, send) => {
     const item = event.target.closest(".lumara-item");
-    if (item) actions.send("select", { text: item.textContent });
-  });
-  e.addEventListener("keydown", (event) => {
+    if (item) send("select", { text: item.textContent });
+  },
+  keydown: (control, event, send) => {
     if (event.altKey || event.ctrlKey || event.metaKey) return;
     const entries = entriesOf(control);
     const next = steppedIndex(event.key, entries.indexOf(String(control.props.Text ?? "")), entries.length);
     if (next === null) return;
     event.preventDefault();
-    e.children[next]?.scrollIntoView({ block: "nearest" });
-    actions.send("select", { text: entries[next] });
-  });
-  return e;
-}
+    control.element.children[next]?.scrollIntoView({ block: "nearest" });
+    send("select", { text: entries[next] });
+  },
+};
 
 export function update(control) {
   const entries = entriesOf(control);

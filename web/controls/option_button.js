@@ -1,24 +1,27 @@
 // An option button: a real radio button. Option buttons of one container form one group.
 
-import { element, setText } from "lumara/dom.js";
+import { setText } from "lumara/dom.js";
+import { escapeAttribute, escapeText, opening } from "lumara/markup.js";
 
-export function template() {
-  const e = element("label", "lumara-option");
-  e.append(element("input", "", { type: "radio" }), element("span"));
-  return e;
+function groupOf(control) {
+  return `lumara-options-${control.container ?? "document"}`;
 }
 
-export function create(control, actions, e) {
-  const radio = e.firstChild;
-  radio.addEventListener("change", () => {
-    if (radio.checked) actions.send("option", { value: 1 });
-  });
-  return e;
+export function markup(control, marks) {
+  return `${opening("label", "lumara-option", marks)}` +
+    `<input type="radio" name="${escapeAttribute(groupOf(control))}"${control.props.Value ? " checked" : ""}>` +
+    `<span>${escapeText(control.props.Caption)}</span></label>`;
 }
+
+export const on = {
+  change: (control, event, send) => {
+    if (event.target === control.element.firstChild && event.target.checked) send("option", { value: 1 });
+  },
+};
 
 export function update(control) {
   const [radio, caption] = control.element.children;
-  radio.name = `lumara-options-${control.container ?? "document"}`;
+  radio.name = groupOf(control);
   radio.checked = Boolean(control.props.Value);
   setText(caption, control.props.Caption);
 }

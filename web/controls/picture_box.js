@@ -1,9 +1,9 @@
 // A picture box: a flat face-coloured container that clips what lies inside it.
 
-import { element } from "lumara/dom.js";
+import { opening } from "lumara/markup.js";
 
-export function template() {
-  return element("div", "lumara-picture", { role: "group" });
+export function markup(control, marks) {
+  return `${opening("div", "lumara-picture", marks, ' role="group"')}</div>`;
 }
 
 export function update() {}

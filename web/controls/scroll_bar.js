@@ -3,8 +3,8 @@
 // keyboard by either. Values run from 0 to Max, in either order; every new value the user
 // makes goes to the document, which moves what the bar scrolls.
 
-import { element } from "lumara/dom.js";
 import { pixelsX, pixelsY } from "lumara/geometry.js";
+import { opening } from "lumara/markup.js";
 import { PendingEchoes } from "lumara/pending_echoes.js";
 
 const MIN_THUMB_PX = 8;
@@ -23,87 +23,104 @@ function directed(props, amount) {
   return (Number(props.Max) || 0) < 0 ? -amount : amount;
 }
 
-// The bar's parts, the same for every bar of one direction.
-export function scrollBarTemplate(vertical) {
-  const e = element("div", `lumara-scrollbar ${vertical ? "lumara-vertical" : "lumara-horizontal"}`, {
-    role: "scrollbar", tabindex: "0", "aria-orientation": vertical ? "vertical" : "horizontal",
-    "aria-label": vertical ? "Scroll up and down" : "Scroll left and right",
-  });
-  // The arrows are drawn parts of the one focusable scroll bar, not buttons of their own.
-  const back = element("div", "lumara-scroll-arrow", { "aria-hidden": "true" });
-  const forward = element("div", "lumara-scroll-arrow", { "aria-hidden": "true" });
-  back.textContent = vertical ? "\u25b2" : "\u25c0";
-  forward.textContent = vertical ? "\u25bc" : "\u25b6";
-  const track = element("div", "lumara-scroll-track");
-  const thumb = element("div", "lumara-scroll-thumb");
-  track.appendChild(thumb);
-  e.append(back, track, forward);
-  return e;
+// The bar's parts: the arrows are drawn parts of the one focusable scroll bar, not buttons of
+// their own.
+export function scrollBarMarkup(control, marks, vertical) {
+  const direction = vertical ? "lumara-vertical" : "lumara-horizontal";
+  const label = vertical ? "Scroll up and down" : "Scroll left and right";
+  return `${opening("div", `lumara-scrollbar ${direction}`, marks,
+    ` role="scrollbar" tabindex="0" aria-orientation="${vertical ? "vertical" : "horizontal"}" aria-label="${label}"`)}` +
+    `<div class="lumara-scroll-arrow" aria-hidden="true">${vertical ? "\u25b2" : "\u25c0"}</div>` +
+    '<div class="lumara-scroll-track"><div class="lumara-scroll-thumb"></div></div>' +
+    `<div class="lumara-scroll-arrow" aria-hidden="true">${vertical ? "\u25bc" : "\u25b6"}</div></div>`;
 }
 
-// Makes e, a copy of the direction's template, the control's bar.
-export function createScrollBar(control, actions, e, vertical) {
-  const [back, track, forward] = e.children;
-  const thumb = track.firstChild;
+function isVertical(control) {
+  return control.element.classList.contains("lumara-vertical");
+}
+
+function current(control) {
+  return control.shownValue ?? (Number(control.props.Value) || 0);
+}
+
+function small(control) {
+  return directed(control.props, Number(control.props.SmallChange) || 1);
+}
+
+function large(control) {
+  return directed(control.props, Number(control.props.LargeChange) || 1);
+}
+
+// Makes the bar's element, just parsed, the control's bar: its moves and its thumb.
+export function adoptScrollBar(control, send) {
   control.echoes = new PendingEchoes();
-  const props = () => control.props;
-  const current = () => control.shownValue ?? (Number(props().Value) || 0);
   const move = (value) => {
-    const next = clamp(value, props());
-    if (next === current()) return;
+    const next = clamp(value, control.props);
+    if (next === current(control)) return;
     control.shownValue = next;
     control.echoes.sending(next);
     drawThumb(control);
-    actions.send("scroll", { value: next });
+    send("scroll", { value: next });
   };
   // For the page's own ways of scrolling (focus, wheel, touch): the same moves as the user's.
-  control.currentValue = current;
+  control.currentValue = () => current(control);
   control.scrollTo = move;
-  const small = () => directed(props(), Number(props().SmallChange) || 1);
-  const large = () => directed(props(), Number(props().LargeChange) || 1);
+  drawThumb(control);
+}
 
-  back.addEventListener("click", () => move(current() - small()));
-  forward.addEventListener("click", () => move(current() + small()));
-  track.addEventListener("pointerdown", (event) => {
-    if (event.target !== track) return;
-    const rect = thumb.getBoundingClientRect();
-    const before = vertical ? event.clientY < rect.top : event.clientX < rect.left;
-    move(current() + (before ? -large() : large()));
-  });
-  thumb.addEventListener("pointerdown", (event) => {
-    event.preventDefault();
-    thumb.setPointerCapture(event.pointerId);
-    const start = vertical ? event.clientY : event.clientX;
-    const startValue = current();
-    // How far the thumb can travel, as laid out now (read once, at the start of the drag).
-    const travel = Math.max(1, vertical
-      ? track.clientHeight - thumb.offsetHeight : track.clientWidth - thumb.offsetWidth);
-    const onMove = (moveEvent) => {
-      const { max } = range(props());
-      const delta = (vertical ? moveEvent.clientY : moveEvent.clientX) - start;
-      move(startValue + (delta / travel) * max);
-    };
-    const onUp = () => {
-      thumb.removeEventListener("pointermove", onMove);
-      thumb.removeEventListener("pointerup", onUp);
-      thumb.removeEventListener("pointercancel", onUp);
-    };
-    thumb.addEventListener("pointermove", onMove);
-    thumb.addEventListener("pointerup", onUp);
-    thumb.addEventListener("pointercancel", onUp);
-  });
-  e.addEventListener("keydown", (event) => {
-    const keys = vertical
-      ? { ArrowDown: small(), ArrowUp: -small(), PageDown: large(), PageUp: -large() }
-      : { ArrowRight: small(), ArrowLeft: -small(), PageDown: large(), PageUp: -large() };
-    if (event.key in keys) move(current() + keys[event.key]);
-    else if (event.key === "Home") move(0);
-    else if (event.key === "End") move(Number(props().Max) || 0);
+function dragThumb(control, event, thumb, track) {
+  const vertical = isVertical(control);
+  event.preventDefault();
+  thumb.setPointerCapture(event.pointerId);
+  const start = vertical ? event.clientY : event.clientX;
+  const startValue = current(control);
+  // How far the thumb can travel, as laid out now (read once, at the start of the drag).
+  const travel = Math.max(1, vertical
+    ? track.clientHeight - thumb.offsetHeight : track.clientWidth - thumb.offsetWidth);
+  const onMove = (moveEvent) => {
+    const { max } = range(control.props);
+    const delta = (vertical ? moveEvent.clientY : moveEvent.clientX) - start;
+    control.scrollTo(startValue + (delta / travel) * max);
+  };
+  const onUp = () => {
+    thumb.removeEventListener("pointermove", onMove);
+    thumb.removeEventListener("pointerup", onUp);
+    thumb.removeEventListener("pointercancel", onUp);
+  };
+  thumb.addEventListener("pointermove", onMove);
+  thumb.addEventListener("pointerup", onUp);
+  thumb.addEventListener("pointercancel", onUp);
+}
+
+export const scrollBarEvents = {
+  click: (control, event) => {
+    const [back, , forward] = control.element.children;
+    if (back.contains(event.target)) control.scrollTo(current(control) - small(control));
+    else if (forward.contains(event.target)) control.scrollTo(current(control) + small(control));
+  },
+  pointerdown: (control, event) => {
+    const track = control.element.children[1];
+    const thumb = track.firstChild;
+    if (event.target === thumb) {
+      dragThumb(control, event, thumb, track);
+    } else if (event.target === track) {
+      const rect = thumb.getBoundingClientRect();
+      const before = isVertical(control) ? event.clientY < rect.top : event.clientX < rect.left;
+      control.scrollTo(current(control) + (before ? -large(control) : large(control)));
+    }
+  },
+  keydown: (control, event) => {
+    const move = (by) => control.scrollTo(current(control) + by);
+    const keys = isVertical(control)
+      ? { ArrowDown: small(control), ArrowUp: -small(control), PageDown: large(control), PageUp: -large(control) }
+      : { ArrowRight: small(control), ArrowLeft: -small(control), PageDown: large(control), PageUp: -large(control) };
+    if (event.key in keys) move(keys[event.key]);
+    else if (event.key === "Home") control.scrollTo(0);
+    else if (event.key === "End") control.scrollTo(Number(control.props.Max) || 0);
     else return;
     event.preventDefault();
-  });
-  return e;
-}
+  },
+};
 
 // A bar lies in sight when it is shown and starts inside its container's client area; the
 // arrangement puts a bar that is not needed just past the edge. From the properties alone (no

@@ -3,32 +3,37 @@
 // The arrow keys move to the next or previous tab, Home and End to the first and last.
 
 import { element, setText } from "lumara/dom.js";
+import { opening } from "lumara/markup.js";
 import { steppedIndex } from "lumara/list_keys.js";
 
-export function template() {
-  const e = element("div", "lumara-tabs");
-  e.append(element("div", "lumara-tab-strip", { role: "tablist" }),
-    element("div", "lumara-tab-body", { role: "tabpanel" }));
-  return e;
+export function markup(control, marks) {
+  return `${opening("div", "lumara-tabs", marks)}` +
+    '<div class="lumara-tab-strip" role="tablist"></div><div class="lumara-tab-body" role="tabpanel"></div></div>';
 }
 
-export function create(control, actions, e) {
-  const strip = e.firstChild;
-  strip.addEventListener("click", (event) => {
+// Its tabs are drawn into it once it is made.
+export function adopt(control) {
+  update(control);
+}
+
+// Only what happens on the strip of tabs is the tab control's own (its body holds controls).
+export const on = {
+  click: (control, event, send) => {
     const tab = event.target.closest(".lumara-tab");
-    if (tab) actions.send("tab", { value: Number(tab.dataset.tab) });
-  });
-  strip.addEventListener("keydown", (event) => {
+    if (tab && control.element.firstChild.contains(tab)) send("tab", { value: Number(tab.dataset.tab) });
+  },
+  keydown: (control, event, send) => {
+    const strip = control.element.firstChild;
+    if (!strip.contains(event.target)) return;
     const count = strip.children.length;
     const current = Number(control.props.Tab) || 0;
     const next = steppedIndex(event.key, current, count, { wrap: true });
     if (next === null || event.key.startsWith("Page") || event.altKey || event.ctrlKey) return;
     event.preventDefault();
-    actions.send("tab", { value: next });
+    send("tab", { value: next });
     strip.children[next]?.focus();
-  });
-  return e;
-}
+  },
+};
 
 export function update(control) {
   const [strip] = control.element.children;

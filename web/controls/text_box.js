@@ -3,47 +3,53 @@
 
 import { element, setValue } from "lumara/dom.js";
 import { pixelsY } from "lumara/geometry.js";
+import { escapeAttribute, escapeText, opening } from "lumara/markup.js";
 import { PendingEchoes } from "lumara/pending_echoes.js";
 
 const SINGLE_LINE_MAX_PX = 32;
+const CLASSES = "lumara-textbox lumara-sunken";
+
+function isTall(control) {
+  return pixelsY(control, control.props.Height) > SINGLE_LINE_MAX_PX;
+}
+
+// The parser drops a line feed that comes first in a text area: one is put before the text.
+export function markup(control, marks) {
+  return isTall(control)
+    ? `${opening("textarea", CLASSES, marks, ' spellcheck="false"')}\n${escapeText(control.props.Text)}</textarea>`
+    : opening("input", CLASSES, marks, ` type="text" spellcheck="false" value="${escapeAttribute(control.props.Text)}"`);
+}
+
+export function adopt(control) {
+  control.tall = isTall(control);
+  control.echoes = new PendingEchoes();
+}
+
+export const on = {
+  input: (control, event, send) => {
+    const e = control.element;
+    control.echoes.sending(e.value);
+    send("text", { text: e.value });
+  },
+};
 
 function field(tall) {
   return tall
-    ? element("textarea", "lumara-textbox lumara-sunken", { spellcheck: "false" })
-    : element("input", "lumara-textbox lumara-sunken", { type: "text", spellcheck: "false" });
-}
-
-function listen(control, e) {
-  e.addEventListener("input", () => {
-    control.echoes.sending(e.value);
-    control.actions.send("text", { text: e.value });
-  });
-  return e;
-}
-
-// Most text boxes are single lines: a tall one makes its own text area.
-export function template() {
-  return field(false);
-}
-
-export function create(control, actions, e) {
-  control.tall = pixelsY(control, control.props.Height) > SINGLE_LINE_MAX_PX;
-  control.actions = actions;
-  control.echoes = new PendingEchoes();
-  return listen(control, control.tall ? field(true) : e);
+    ? element("textarea", CLASSES, { spellcheck: "false" })
+    : element("input", CLASSES, { type: "text", spellcheck: "false" });
 }
 
 export function update(control, changed) {
-  const tall = pixelsY(control, control.props.Height) > SINGLE_LINE_MAX_PX;
+  const tall = isTall(control);
   if (tall !== control.tall) {
-    const replacement = listen(control, field(tall));
+    const replacement = field(tall);
     control.boxStyle = null;
     for (const name of ["class", "data-control", "data-class"]) {
       const value = control.element.getAttribute(name);
       if (value !== null) replacement.setAttribute(name, value);
     }
     control.element.replaceWith(replacement);
-    control.element = replacement;
+    control.view.own(control, replacement);
     control.tall = tall;
   }
   if (changed.has("Text") && control.echoes.isEcho(control.props.Text)) return;

@@ -1,13 +1,11 @@
 // A vertical scroll bar.
 
-import { createScrollBar, scrollBarTemplate, updateScrollBar } from "lumara/controls/scroll_bar.js";
+import { adoptScrollBar, scrollBarEvents, scrollBarMarkup, updateScrollBar } from "lumara/controls/scroll_bar.js";
 
-export function template() {
-  return scrollBarTemplate(true);
+export function markup(control, marks) {
+  return scrollBarMarkup(control, marks, true);
 }
 
-export function create(control, actions, e) {
-  return createScrollBar(control, actions, e, true);
-}
-
+export const adopt = adoptScrollBar;
+export const on = scrollBarEvents;
 export const update = updateScrollBar;
