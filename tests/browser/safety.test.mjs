@@ -12,16 +12,27 @@ import { control, launchBrowser, openPage, screenshot, waitForDrawnWindow } from
 import { eventually, pageHello, startServer } from "./support/lumara_server.mjs";
 import { readChanges } from "../../web/change_reader.js";
 
-const MARKUP = "<img src=x onerror=alert(1)>";
 const ORDER = "/form?p=20|0|demo||oracle|demo|";
+// Stored values that would be markup, a style or a script if they were not kept as text: which
+// row holds each (the order window's), and how the page shows it (a caption, or an input's value).
+const HOSTILE = [
+  { where: "type = 0 and title = 'Order no.'", column: "title", value: "<img src=x onerror=alert(1)>", shown: "caption" },
+  { where: "type = 4 and title = 'Save'", column: "title", value: '"><script>window.pwned=1</script>', shown: "caption" },
+  { where: "type = 6 and title = 'Express'", column: "title", value: `it's "quoted" & <b onclick=alert(1)>bold</b>`, shown: "caption" },
+  { where: "type = 14 and title = 'Delivery'", column: "title", value: "Sans;} * {background:url(x)} '", shown: "caption" },
+  { where: "type = 3 and name = 'order_no'", column: "name", value: `x' onfocus='alert(1)" autofocus x="`, shown: "value" },
+  { where: "type = 3 and name = 'order_notes'", column: "name", value: "</textarea><img src=x onerror=alert(1)>\nsecond line", shown: "value" },
+];
+const sqlText = (value) => `'${value.replaceAll("'", "''")}'`;
 
 let server;
 let browser;
 
 before(async () => {
   server = await startServer({
-    sql: `update table_control_db set title = '${MARKUP}'
-          where control2window_db = 268436320 and type = 0 and title = 'Order no.';`,
+    sql: HOSTILE.map(({ where, column, value }) =>
+      `update table_control_db set ${column} = ${sqlText(value)} where control2window_db = 268436320 and ${where};`)
+      .join("\n"),
     settings: "[web]\nmax_documents_per_address = 3\n",
   });
   browser = await launchBrowser();
@@ -78,15 +89,31 @@ function toldValue(messages, id, prop) {
   return value;
 }
 
-test("markup in a stored title is shown as text", async () => {
+test("markup, quotes and styles in stored titles and names are shown as text", async () => {
   const page = await openPage(browser, server.origin + ORDER);
   try {
     await waitForDrawnWindow(page);
-    const label = control(page, "Picture1(0)").getByText(MARKUP, { exact: true });
-    await label.waitFor();
-    assert.equal(await page.locator("#lumara-document img").count(), 0);
+    const view = control(page, "Picture1(0)");
+    for (const { value, shown } of HOSTILE) {
+      if (shown === "caption") {
+        await view.getByText(value, { exact: true }).waitFor();
+      } else {
+        const values = await view.locator("input, textarea").evaluateAll((fields) => fields.map((f) => f.value));
+        // A one-line field keeps no line break.
+        assert.ok(values.includes(value) || values.includes(value.replace("\n", "")), `a field shows ${value}`);
+      }
+    }
+    const injected = await page.evaluate(() => ({
+      elements: document.querySelectorAll("#lumara-document :is(img, script, b, style)").length,
+      handlers: [...document.querySelectorAll("#lumara-document *")]
+        .flatMap((e) => e.getAttributeNames().filter((name) => name.startsWith("on") || name === "autofocus")),
+      styled: [...document.querySelectorAll("#lumara-document [style]")]
+        .filter((e) => e.getAttribute("style").includes("url(")).length,
+      ran: window.pwned,
+    }));
+    assert.deepEqual(injected, { elements: 0, handlers: [], styled: 0, ran: undefined });
     await screenshot(page, "markup-title-as-text");
-    assert.deepEqual(page.problems, [], "no script of the title ran");
+    assert.deepEqual(page.problems, [], "no script of the rows ran");
   } finally {
     await page.close();
   }
