@@ -2,7 +2,9 @@
 # for the document page, one for drawn snapshots, one for the catalogue page), with the pages
 # and their style sheets, in
 # ${CMAKE_BINARY_DIR}/web. The page then needs no import map, which a strict
-# Content-Security-Policy would refuse as an inline script.
+# Content-Security-Policy would refuse as an inline script. Each bundle asks the browser to
+# compile all its functions as it loads it: a big window's first batches otherwise wait on
+# compiling the drawing code function by function as it first runs.
 
 set(LUMARA_ESBUILD ${PROJECT_SOURCE_DIR}/node_modules/.bin/esbuild)
 if(NOT EXISTS ${LUMARA_ESBUILD})
@@ -16,6 +18,7 @@ add_custom_command(
          ${LUMARA_WEB_OUT}/catalog/catalog.js
   COMMAND ${LUMARA_ESBUILD} web/main.js web/snapshot.js web/catalog/catalog.js --bundle --format=esm
           --target=chrome100,firefox100,safari15 --minify --sourcemap --alias:lumara=./web
+          "--banner:js=//# allFunctionsCalledOnLoad"
           --log-level=warning --outdir=${LUMARA_WEB_OUT}
   DEPENDS ${LUMARA_WEB_MODULES}
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -282,7 +282,7 @@ export class FormView {
     const elements = parseElements(html);
     controls.forEach((control, i) => {
       this.own(control, elements[i]);
-      control.drawing.adopt?.(control, this.actions(control).send);
+      control.drawing.adopt?.(control);
       (control.drawing.place ?? placeBox)(control);
     });
   }

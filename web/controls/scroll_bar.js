@@ -52,7 +52,8 @@ function large(control) {
 }
 
 // Makes the bar's element, just parsed, the control's bar: its moves and its thumb.
-export function adoptScrollBar(control, send) {
+export function adoptScrollBar(control) {
+  const { send } = control.view.actions(control);
   control.echoes = new PendingEchoes();
   const move = (value) => {
     const next = clamp(value, control.props);
