@@ -280,6 +280,8 @@ export class FormView {
     let html = "";
     for (const control of controls) html += control.drawing.markup(control, marksOf(control));
     const elements = parseElements(html);
+    // Each drawing's markup is one element; anything else would give controls others' elements.
+    if (elements.length !== controls.length) throw new Error("a control's markup is not one element");
     controls.forEach((control, i) => {
       this.own(control, elements[i]);
       control.drawing.adopt?.(control);

@@ -21,7 +21,8 @@ const HOSTILE = [
   { where: "type = 6 and title = 'Express'", column: "title", value: `it's "quoted" & <b onclick=alert(1)>bold</b>`, shown: "caption" },
   { where: "type = 14 and title = 'Delivery'", column: "title", value: "Sans;} * {background:url(x)} '", shown: "caption" },
   { where: "type = 3 and name = 'order_no'", column: "name", value: `x' onfocus='alert(1)" autofocus x="`, shown: "value" },
-  { where: "type = 3 and name = 'order_notes'", column: "name", value: "</textarea><img src=x onerror=alert(1)>\nsecond line", shown: "value" },
+  // A text area: a first line that is empty, a closing tag, and a line break of either kind.
+  { where: "type = 3 and name = 'order_notes'", column: "name", value: "\n</textarea><img src=x onerror=alert(1)>\r\nsecond\rthird", shown: "value" },
 ];
 const sqlText = (value) => `'${value.replaceAll("'", "''")}'`;
 
@@ -99,8 +100,9 @@ test("markup, quotes and styles in stored titles and names are shown as text", a
         await view.getByText(value, { exact: true }).waitFor();
       } else {
         const values = await view.locator("input, textarea").evaluateAll((fields) => fields.map((f) => f.value));
-        // A one-line field keeps no line break.
-        assert.ok(values.includes(value) || values.includes(value.replace("\n", "")), `a field shows ${value}`);
+        // A text area gives its line breaks as line feeds; a one-line field keeps none.
+        const lines = value.replace(/\r\n?/g, "\n");
+        assert.ok(values.includes(lines) || values.includes(lines.replaceAll("\n", "")), `a field shows ${JSON.stringify(value)}`);
       }
     }
     const injected = await page.evaluate(() => ({
