@@ -235,9 +235,12 @@ void DocumentRunner::cancel() {
 
 void DocumentRunner::page_gone(const PageSink* page, bool may_return) {
   std::lock_guard lock(mutex_);
-  if (cancelled_ || page != attached_ || detached_) {
+  // A page that came back is attached at once but taken up between two tasks: it may go again
+  // before that, and the document must not then take it up as its page (nobody would end it).
+  if (cancelled_ || page != attached_ || (detached_ && !comeback_)) {
     return;
   }
+  comeback_.reset();
   if (!may_return || setup_.limits.reconnect_grace.count() <= 0) {
     cancelled_ = true;
   } else {
@@ -278,7 +281,8 @@ void DocumentRunner::wait_for_page_or(std::unique_lock<std::mutex>& lock, Done d
     if (wake_.wait_until(lock, until, over)) {
       return;
     }
-    if (detached_ && !comeback_ && Clock::now() >= until) {
+    // A page that came back and went again while this waited starts the grace period anew.
+    if (detached_ && !comeback_ && Clock::now() >= detached_at_ + setup_.limits.reconnect_grace) {
       cancelled_ = true;
       ++setup_.metrics->documents_expired;
       spdlog::info("page did not come back doc={}", short_id(id()));

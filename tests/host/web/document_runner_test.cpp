@@ -31,6 +31,7 @@ constexpr auto kWait = 10s;
 // What a fake document does and what it saw, shared with the test.
 struct Script {
   std::function<void(pc::Site&)> on_show;
+  std::function<void()> on_event;  // runs first in every event, on the document's worker
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::string> events;
@@ -72,6 +73,9 @@ class FakeDocument : public pc::RefCounted<lumara::IDocumentObject> {
     return pc::kOk;
   }
   lumara::HResult fire_event(const lumara::UserEvent& event, std::string*) override {
+    if (script_.on_event) {
+      script_.on_event();
+    }
     if (++script_.running > 1) {
       script_.overlapped = true;
     }
@@ -216,7 +220,7 @@ class DocumentRunnerTest : public ::testing::Test {
       finished_ = true;
       script_.changed.notify_all();
     };
-    return DocumentRunner::start(std::move(setup), page);
+    return DocumentRunner::start(std::move(setup), page, page.get());
   }
   bool wait_until_finished() {
     return script_.wait([&] { return finished_.load(); });
@@ -431,6 +435,63 @@ TEST_F(DocumentRunnerTest, ThePageIsToldWhileACallRunsButNotWhileABoxWaits) {
   ASSERT_TRUE(wait_until_finished());
   EXPECT_EQ(page_->busy(), (std::vector<bool>{true, false, true, false}));
 }
+
+// A page that comes back is attached at once but taken up by the document only between two tasks.
+// When it goes again before that, the document must not take up a page that is gone (nothing
+// would end it then): a page that left ends it, one whose connection dropped is waited for anew.
+struct PageGoneAgain {
+  const char* name;
+  bool may_return;
+  int64_t expired;  // documents whose page did not come back in time
+};
+
+void PrintTo(const PageGoneAgain& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PageGoneAgainTest : public DocumentRunnerTest,
+                          public ::testing::WithParamInterface<PageGoneAgain> {};
+
+TEST_P(PageGoneAgainTest, BeforeTheDocumentTookItUpLeavesNoDocumentBehind) {
+  std::atomic<bool> in_event{false};
+  std::atomic<bool> let_go{false};
+  script_.on_show = [](pc::Site& site) { site.on_change(shown_text_box(1)); };
+  script_.on_event = [&] {
+    in_event = true;
+    script_.changed.notify_all();
+    script_.wait([&] { return let_go.load(); });
+  };
+  RunnerLimits limits;
+  limits.reconnect_grace = 200ms;
+  auto runner = start(limits);
+  // The document's worker is busy with an event while its page drops, comes back and goes.
+  runner->post_event({"doc-1", {lumara::UserEvent::Kind::Text, "Text1(1)", "typed", 0}});
+  ASSERT_TRUE(script_.wait([&] { return in_event.load(); }));
+  runner->page_gone(page_.get(), true);
+  auto back = std::make_shared<FakePage>();
+  ASSERT_TRUE(runner->resume(back, back.get(), "http://127.0.0.1/form", "", 0));
+  runner->page_gone(back.get(), GetParam().may_return);
+  back.reset();
+  let_go = true;
+  script_.changed.notify_all();
+
+  ASSERT_TRUE(wait_until_finished());
+  EXPECT_TRUE(script_.destroyed);
+  EXPECT_EQ(metrics_->open_documents, 0);
+  EXPECT_EQ(metrics_->documents_expired, GetParam().expired);
+  // Once the worker let go of it, nothing holds the runner.
+  std::weak_ptr<DocumentRunner> left = runner;
+  runner.reset();
+  for (int i = 0; i < 10000 && !left.expired(); ++i) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(left.expired());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageGoneAgainTest,
+                         ::testing::Values(PageGoneAgain{"Left", false, 0},
+                                           PageGoneAgain{"Dropped", true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace host::web
