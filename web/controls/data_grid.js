@@ -22,9 +22,9 @@ export function update(control) {
   columns.forEach((column, i) => {
     let cell = header.children[i + 1];
     if (!cell) header.appendChild((cell = element("div", "", { role: "columnheader" })));
-    cell.style.width = `${Math.max(0, pixelsX(control, column.Width))}px`;
+    // One style write per cell: its width, and the caption centred whatever the alignment.
+    cell.style.cssText = `width:${Math.max(0, pixelsX(control, column.Width))}px;text-align:center;`;
     const align = Number(column.Alignment);
-    cell.style.textAlign = "center";
     cell.dataset.alignment = align === 1 ? "right" : align === 2 ? "center" : "left";
     setText(cell, column.Caption);
   });
