@@ -120,11 +120,13 @@ export class AccessibleNames {
   constructor(view) {
     this.view = view;
     this.containers = new Set();  // containers whose inputs are to be named again
+    this.scheduled = false;
+    this.channel = null;
     view.afterDraw.push((drawn, settled) => this.drawn(drawn, settled));
   }
 
-  // Names the inputs of the containers a round of drawing touched, once the view has drawn
-  // everything it held back (a window drawn in slices is named once, at its end).
+  // Notes the containers a round of drawing touched; their inputs are named once the view has
+  // drawn everything it held back (a window drawn in slices is named once, at its end).
   drawn(controls, settled = true) {
     const containers = this.containers;
     for (const control of controls) {
@@ -135,7 +137,22 @@ export class AccessibleNames {
         containers.add(control.container);
       }
     }
-    if (containers.size === 0 || !settled) return;
+    if (containers.size === 0 || !settled || this.scheduled) return;
+    // Names change nothing on screen: they are given in a task after the next frame, so that
+    // the frame showing the last of a big window does not wait for them.
+    if (!this.channel) {
+      this.channel = new MessageChannel();
+      this.channel.port1.onmessage = () => this.nameTouched();
+    }
+    this.scheduled = true;
+    requestAnimationFrame(() => this.channel.port2.postMessage(null));
+  }
+
+  nameTouched() {
+    this.scheduled = false;
+    // Drawing again, in slices: named when that ends.
+    if (this.view.later.size > 0) return;
+    const containers = this.containers;
     this.containers = new Set();
     // One pass over the document for every container the drawing touched.
     const within = new Map([...containers].map((container) => [container, { labels: [], inputs: [] }]));
