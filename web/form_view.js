@@ -106,7 +106,7 @@ export class FormView {
       this.controls.get(control.id) === control && this.inSight(control));
     this.viewport = null;
     this.build(inSight);
-    for (const control of inSight) this.dirty.set(control.id, new Set());
+    for (const control of inSight) this.dirty.get(control.id).clear();
   }
 
   requestFrame() {
