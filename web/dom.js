@@ -1,4 +1,5 @@
-// Small element helpers. Text always goes in through textContent or attributes.
+// Small element helpers for changing drawn elements: text goes in through textContent or
+// attributes (a new control's element is drawn as markup instead, see markup.js).
 
 export function element(tag, className = "", attributes = {}) {
   const e = document.createElement(tag);
