@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 #include <boost/asio/post.hpp>
@@ -10,8 +11,12 @@
 namespace host::web {
 
 MemoryReturn::MemoryReturn(const boost::asio::any_io_executor& executor, Metrics& metrics,
-                           std::chrono::milliseconds check_every)
-    : timer_(executor), metrics_(metrics), period_(check_every) {}
+                           std::chrono::milliseconds check_every,
+                           std::function<void()> before_return)
+    : timer_(executor),
+      metrics_(metrics),
+      period_(check_every),
+      before_return_(std::move(before_return)) {}
 
 void MemoryReturn::start() {
   closed_at_last_return_ = metrics_.documents_closed.load();
@@ -46,6 +51,9 @@ bool MemoryReturn::return_if_quiet() {
     return false;
   }
   closed_at_last_return_ = closed;
+  if (before_return_) {
+    before_return_();
+  }
   malloc_trim(0);
   ++metrics_.memory_returns;
   spdlog::debug("freed memory handed back after {} closed documents", closed);

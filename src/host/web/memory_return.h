@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <boost/asio/any_io_executor.hpp>
@@ -16,9 +17,11 @@ namespace host::web {
 
 class MemoryReturn : public std::enable_shared_from_this<MemoryReturn> {
  public:
-  // The executor should be a strand: the checks and stop() run on it.
+  // The executor should be a strand: the checks and stop() run on it. before_return runs on
+  // each return, first: what the server lets go of when quiet (say, expired page tokens) is then
+  // handed back with the rest.
   MemoryReturn(const boost::asio::any_io_executor& executor, Metrics& metrics,
-               std::chrono::milliseconds check_every);
+               std::chrono::milliseconds check_every, std::function<void()> before_return = {});
 
   // Checks the counters every period until stop(): when no page and no document is open and
   // documents have come and gone since the last return, the freed memory is given back.
@@ -34,6 +37,7 @@ class MemoryReturn : public std::enable_shared_from_this<MemoryReturn> {
   boost::asio::steady_timer timer_;
   Metrics& metrics_;
   std::chrono::milliseconds period_;
+  std::function<void()> before_return_;
   int64_t closed_at_last_return_ = 0;
   bool stopped_ = false;
 };

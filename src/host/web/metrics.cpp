@@ -15,8 +15,9 @@ void append(std::string& out, const char* name, const char* type, const char* he
   out += fmt::format("# HELP {0} {1}\n# TYPE {0} {2}\n{0} {3}\n", name, help, type, value);
 }
 
-// Bytes the program holds on the heap now, in every arena and in chunks of their own; what the
-// allocator keeps for reuse is not counted.
+// Bytes the program holds on the heap now, in every arena and in chunks of their own. What the
+// allocator keeps for reuse in its arenas is not counted; what each thread's cache keeps (up to
+// some 200 KiB a thread) is, as the C library counts those chunks as in use.
 size_t heap_live_bytes() {
   struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;

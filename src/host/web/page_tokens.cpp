@@ -143,6 +143,12 @@ void PageTokens::release(std::string_view token, Clock::time_point now) {
   }
 }
 
+void PageTokens::sweep(Clock::time_point now) {
+  std::lock_guard lock(mutex_);
+  forget_stale(now);
+  sweep_at_ = std::max(kFirstSweep, 2 * entries_.size());
+}
+
 size_t PageTokens::size() {
   std::lock_guard lock(mutex_);
   return entries_.size();

@@ -47,6 +47,8 @@ class PageTokens {
   std::optional<PageGrant> redeem(std::string_view token, std::string_view hello_address,
                                   Clock::time_point now = Clock::now());
   void release(std::string_view token, Clock::time_point now = Clock::now());
+  // Forgets the tokens past their keeping time now, rather than when the store has doubled.
+  void sweep(Clock::time_point now = Clock::now());
 
   size_t size();
 

@@ -235,8 +235,10 @@ WebServer::WebServer(WebServerOptions options) : impl_(std::make_unique<Impl>())
       std::make_unique<Readiness>(settings, std::chrono::seconds(settings->readiness.cache_seconds),
                                   std::chrono::seconds(settings->readiness.timeout_seconds));
   impl_->state = state;
+  // A quiet server also lets go of the tokens of pages closed longer ago than they are kept.
   impl_->memory_return =
-      std::make_shared<MemoryReturn>(net::make_strand(impl_->io), state->metrics, kQuietCheckEvery);
+      std::make_shared<MemoryReturn>(net::make_strand(impl_->io), state->metrics, kQuietCheckEvery,
+                                     [tokens = &state->page_tokens] { tokens->sweep(); });
   impl_->io_threads = std::max(1, options.io_threads);
 }
 

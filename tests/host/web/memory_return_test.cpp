@@ -14,8 +14,9 @@ using namespace std::chrono_literals;
 struct MemoryReturnTest : testing::Test {
   boost::asio::io_context io;
   Metrics metrics;
+  int let_go = 0;  // calls of the hook that runs before each return
   std::shared_ptr<MemoryReturn> memory =
-      std::make_shared<MemoryReturn>(io.get_executor(), metrics, 1ms);
+      std::make_shared<MemoryReturn>(io.get_executor(), metrics, 1ms, [this] { ++let_go; });
 };
 
 TEST_F(MemoryReturnTest, HandsBackOnlyWhenQuietAndOncePerSpellOfDocuments) {
@@ -41,6 +42,7 @@ TEST_F(MemoryReturnTest, HandsBackOnlyWhenQuietAndOncePerSpellOfDocuments) {
         << step.open_pages;
   }
   EXPECT_EQ(metrics.memory_returns, 2);
+  EXPECT_EQ(let_go, 2);
 }
 
 TEST_F(MemoryReturnTest, TheTimerChecksUntilStopped) {

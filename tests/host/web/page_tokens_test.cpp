@@ -101,5 +101,22 @@ TEST(PageTokensTest, TokensPastTheirKeepingTimeAreLetGoLongBeforeTheStoreIsFull)
   EXPECT_TRUE(tokens.redeem(live, "http://h/form", t0 + 601s)) << "a token in use stays";
 }
 
+TEST(PageTokensTest, ASweepForgetsOnlyTheTokensPastTheirKeepingTime) {
+  PageTokens tokens(30s);
+  Clock::time_point t0 = Clock::now();
+  std::string in_use = tokens.issue({"/form", "/form", "", false}, t0);
+  std::string closed_long_ago = tokens.issue({"/form", "/form", "", false}, t0);
+  std::string closed_lately = tokens.issue({"/form", "/form", "", false}, t0);
+  for (const std::string& token : {in_use, closed_long_ago, closed_lately}) {
+    ASSERT_TRUE(tokens.redeem(token, "http://h/form", t0));
+  }
+  tokens.release(closed_long_ago, t0);
+  tokens.release(closed_lately, t0 + 20s);
+  tokens.sweep(t0 + 31s);
+  EXPECT_EQ(tokens.size(), 2u);
+  EXPECT_TRUE(tokens.redeem(in_use, "http://h/form", t0 + 31s));
+  EXPECT_TRUE(tokens.redeem(closed_lately, "http://h/form", t0 + 31s));
+}
+
 }  // namespace
 }  // namespace host::web
