@@ -106,7 +106,7 @@ else
       --runs 5 --saturation 50'
   # One host, one behind nginx, three behind nginx: pages per second and tab-switch p99.
   run_step multi_host 180 node bench/load/multi_host.mjs --pages 200 --switches 10 --runs 3
-  run_step soak 240 node bench/soak/soak.mjs --minutes 2 --warmup-minutes 0.5 --pages 50 \
+  run_step soak 300 node bench/soak/soak.mjs --minutes 2 --warmup-minutes 0.5 --pages 50 \
     --build-dir "$build"
   # A generated repository of 1,000 windows checked and drawn as pictures with 8 jobs, and the
   # demo's check per window against one render divided by the jobs, over five rounds.

@@ -1,8 +1,10 @@
 #!/usr/bin/env node
 // Soak run of the web host: for a number of minutes, a fixed number of pages at a time open the
-// tabbed demo window over the page protocol, switch tabs and scroll at random, and close. At
-// the end every page is closed and the server's resident memory, open descriptors and threads
-// are compared with their values after the warm-up. Loopback only; it stops by itself.
+// tabbed demo window over the page protocol, switch tabs and scroll at random, and close. The
+// server is settled three times — after the warm-up, halfway and at the end: every page closed,
+// the closed pages' tokens past their keeping time, the freed memory handed back — and its live
+// heap, resident memory, open descriptors and threads are read each time. Loopback only; it
+// stops by itself.
 //
 //   node bench/soak/soak.mjs [--minutes 15] [--warmup-minutes 1] [--pages 100] [--build-dir build] [--seed 1]
 //                            [--inspect-seconds 0] [--postgres] [--faults]
@@ -13,8 +15,22 @@
 // round: databases that refuse, hang or stop mid-window, hostile rows, pages that go away,
 // malformed traffic, hostile HTTP) and prints one line per fault with its rounds and failures.
 //
-// Exit status 0 when no page saw an error, every fault probe passed, memory came back within
-// 10 % and neither descriptors nor threads grew; 1 otherwise. A summary is printed as JSON.
+// Exit status 0 when no page saw an error, every fault probe passed, neither descriptors nor
+// threads grew and the memory passed the rule below; 1 otherwise. A summary is printed as JSON.
+//
+// The memory rule. A leak is memory the program keeps for every page, so it is judged by the
+// live heap: the C library's count of bytes in use, exact here because the server runs with the
+// library's per-thread caches off (otherwise the chunks each thread keeps for reuse, up to some
+// 200 KiB per thread, count as in use and the figure creeps up as more workers fill theirs).
+// Between the halfway and the end settling the live heap may grow by at most
+// LIVE_HEAP_FLOOR_KIB plus LIVE_HEAP_BYTES_PER_PAGE for each page of the second half; a leaked
+// document (some 60 KiB) in every thousand pages is 60 bytes a page. The first half is not
+// judged: hash tables and lists sized by the load reach their working size in it. Resident
+// memory is judged only for what the live heap cannot show: it grows while the allocator's
+// arenas reach their working size and while the server starts more document workers (each
+// touches up to its 512 KiB stack), then levels off. So over the second half it may grow by at
+// most the live heap's growth, WORKER_STACK_KIB for each thread more than halfway, and
+// RESIDENT_SLACK_PERCENT of the resident size after the warm-up.
 
 import { execFile } from "node:child_process";
 import { readFileSync, readdirSync } from "node:fs";
@@ -53,6 +69,12 @@ const cli = path.join(buildDir, "bin", "lumara");
 const env = { ...process.env, ODBCSYSINI: path.join(buildDir, "odbc") };
 let tabbed = "/form?p=10|1|demo||oracle|demo|";
 const PAGE_TIMEOUT_MS = 30000;
+// How long the server keeps a closed page's token (its idle time); a settling waits it out.
+const TOKEN_KEEP_SECONDS = 10;
+const LIVE_HEAP_FLOOR_KIB = 64;
+const LIVE_HEAP_BYTES_PER_PAGE = 16;
+const RESIDENT_SLACK_PERCENT = 5;
+const WORKER_STACK_KIB = 512;
 
 // A small deterministic generator, so that a run can be repeated.
 let state = Number(options.seed) >>> 0 || 1;
@@ -79,14 +101,15 @@ async function startServer(dir, extraSettings) {
   // Dropped pages do not come back in this run: their documents wait a second for them. Kept
   // connections close after a second idle, so that a quiet server holds none when its
   // descriptors and memory are compared (under load they are reused within milliseconds). A
-  // closed page's token is kept for the idle time, so a short one lets the run see them go: the
-  // memory compared is then what the documents leave behind, not the last ten minutes' tokens.
+  // closed page's token is kept for the idle time, so a short one lets a settling see them go:
+  // the memory compared is then what the documents leave behind, not the last pages' tokens.
   await writeFile(settings, ["[screen]", "dpi = 96", "[web]", "reconnect_grace_seconds = 1",
-    "idle_timeout_seconds = 30",
+    `idle_timeout_seconds = ${TOKEN_KEEP_SECONDS}`,
     `max_documents = ${concurrentPages * 2}`,
     `max_documents_per_address = ${concurrentPages * 2}`, "[data]", "pool_idle_seconds = 1", "[data_sources.demo]",
     `odbc = "${odbc}"`, extraSettings].join("\n"));
-  return serve(cli, settings, env);
+  // The C library's per-thread caches off: its count of bytes in use is then the live heap.
+  return serve(cli, settings, { ...env, GLIBC_TUNABLES: "glibc.malloc.tcache_count=0" });
 }
 
 function usage(pid) {
@@ -111,13 +134,30 @@ function ownThreads(u) {
 
 
 // Waits until every page has closed and the server has handed the freed memory back (it does
-// that on its own once it is quiet) more often than `returnsBefore` times.
+// that on its own once it is quiet) more often than `returnsBefore` times; the count then.
 async function quiet(server, returnsBefore) {
-  await eventually(async () => {
+  const m = await eventually(async () => {
     const m = await readMetrics(server.origin);
     return m.lumara_open_documents === 0 && m.lumara_open_pages === 0 &&
-      m.lumara_memory_returns_total > returnsBefore;
+      m.lumara_memory_returns_total > returnsBefore && m;
   }, { timeoutMs: 30000, intervalMs: 100, message: "every page to close and the freed memory to be handed back" });
+  return m.lumara_memory_returns_total;
+}
+
+// Settles the server and reads its figures: every page closed, then, once the last pages'
+// tokens are past their keeping time, one more page opened and closed, so that the quiet
+// server hands memory back again, which forgets those tokens.
+async function settle(server) {
+  await quiet(server, 0);
+  await new Promise((resolve) => setTimeout(resolve, TOKEN_KEEP_SECONDS * 1000 + 500));
+  const returns = (await readMetrics(server.origin)).lumara_memory_returns_total;
+  const page = new BenchPage(server, tabbed, { stepLimitMs: PAGE_TIMEOUT_MS });
+  await page.open();
+  page.close();
+  await quiet(server, returns);
+  const figures = usage(server.child.pid);
+  figures.heapLiveKiB = Math.round((await readMetrics(server.origin)).lumara_heap_live_bytes / 1024);
+  return figures;
 }
 
 // One page: open, wait for the drawn window, a few random tab switches and scrolls, close (or
@@ -204,20 +244,10 @@ async function main() {
     if (failedProbes.length > 0) {
       throw new Error(`fault probes failed in the warm-up: ${failedProbes.map((r) => `${r.fault}: ${r.seen}`).join("; ")}`);
     }
-    await quiet(server, 0);
-    const start = usage(server.child.pid);
-    // With every lane busy the server is never quiet during the run, so the next return comes
-    // after the last page has closed.
-    const startMetrics = await readMetrics(server.origin);
-    const returnsAtStart = startMetrics.lumara_memory_returns_total;
-    // The allocator's bytes in use beside the resident size: what is kept, not what the C
-    // library holds on to.
-    start.heapLiveKiB = Math.round(startMetrics.lumara_heap_live_bytes / 1024);
-
-    const deadline = Date.now() + minutes * 60000;
+    const start = await settle(server);
     let peakRss = start.rssKiB;
     console.error(`warm-up done (${warmupTotals.pages} pages); server PID ${server.child.pid} at ` +
-      `${start.rssKiB} KiB resident, ${start.anonKiB} KiB heap and stacks`);
+      `${start.rssKiB} KiB resident, ${start.anonKiB} KiB heap and stacks, ${start.heapLiveKiB} KiB live heap`);
     let sampled = 0;
     const sampler = setInterval(() => {
       if (server.exit) return;
@@ -228,35 +258,76 @@ async function main() {
           `${now.rssKiB} KiB resident, ${now.threads} threads`);
       }
     }, 1000);
-    const lane = async () => { while (Date.now() < deadline && !server.exit) await onePage(server, totals); };
-    // A round of probes takes about half a minute; the last one starts while the pages still run.
-    const probing = (async () => {
-      const rows = [];
-      while (faults && Date.now() < deadline - 45000 && !server.exit) {
-        rows.push(...await runFaultProbes(server, { rounds: 1, postgres: true }));
+    // Two halves of the run, the server settled after each; the settling's own time is not run time.
+    const runHalf = async () => {
+      const deadline = Date.now() + minutes * 30000;
+      const lane = async () => { while (Date.now() < deadline && !server.exit) await onePage(server, totals); };
+      // A round of probes takes about half a minute; the last one starts while the pages still run.
+      const probing = (async () => {
+        const rows = [];
+        while (faults && Date.now() < deadline - 45000 && !server.exit) {
+          rows.push(...await runFaultProbes(server, { rounds: 1, postgres: true }));
+        }
+        return rows;
+      })();
+      await Promise.all(Array.from({ length: concurrentPages }, lane));
+      const rows = await probing;
+      if (server.exit) {
+        throw new Error(`the server ended during the run (${JSON.stringify(server.exit)}):\n${server.log().slice(-4000)}`);
       }
       return rows;
-    })();
-    await Promise.all(Array.from({ length: concurrentPages }, lane));
-    const probeRows = await probing;
+    };
+    const probeRows = await runHalf();
+    const half = await settle(server);
+    const firstHalfPages = totals.pages;
+    console.error(`halfway (${firstHalfPages} pages): ${half.rssKiB} KiB resident, ${half.heapLiveKiB} KiB live heap`);
+    probeRows.push(...await runHalf());
     clearInterval(sampler);
-    if (server.exit) {
-      throw new Error(`the server ended during the run (${JSON.stringify(server.exit)}):\n${server.log().slice(-4000)}`);
-    }
+    const secondHalfPages = totals.pages - firstHalfPages;
 
-    await quiet(server, returnsAtStart);
+    const settled = await settle(server);
     const end = await eventually(async () => {
       const now = usage(server.child.pid);
       return ownThreads(now) <= ownThreads(start) && now.descriptors <= start.descriptors && now;
     }, { timeoutMs: 30000, intervalMs: 100, message: "threads and descriptors to come back" }).catch(() => usage(server.child.pid));
+    end.heapLiveKiB = settled.heapLiveKiB;
     const m = await readMetrics(server.origin);
-    end.heapLiveKiB = Math.round(m.lumara_heap_live_bytes / 1024);
-    const memoryBack = end.rssKiB <= start.rssKiB * 1.1;
+
+    // The memory rule (see the top of this file).
+    const heapGrowthKiB = end.heapLiveKiB - half.heapLiveKiB;
+    const heapAllowedKiB = Math.round(LIVE_HEAP_FLOOR_KIB + LIVE_HEAP_BYTES_PER_PAGE * secondHalfPages / 1024);
+    const residentGrowthKiB = end.rssKiB - half.rssKiB;
+    const threadsAdded = Math.max(0, end.threads - half.threads);
+    const residentAllowedKiB = Math.max(0, heapGrowthKiB) + WORKER_STACK_KIB * threadsAdded +
+      Math.round(start.rssKiB * RESIDENT_SLACK_PERCENT / 100);
+    const memory = {
+      rule: `over the second half the live heap (exact: the C library's per-thread caches are off) may grow by ` +
+        `${LIVE_HEAP_FLOOR_KIB} KiB + ${LIVE_HEAP_BYTES_PER_PAGE} bytes a page, and resident memory by the live ` +
+        `heap's growth + ${WORKER_STACK_KIB} KiB for each thread more than halfway (a new worker's stack) + ` +
+        `${RESIDENT_SLACK_PERCENT} % of the resident size after the warm-up (the arenas reach their working size, ` +
+        `then level off)`,
+      liveHeapKiB: { afterWarmup: start.heapLiveKiB, halfway: half.heapLiveKiB, end: end.heapLiveKiB },
+      residentKiB: { afterWarmup: start.rssKiB, halfway: half.rssKiB, end: end.rssKiB },
+      liveHeapBytesPerPage: {
+        firstHalf: Math.round((half.heapLiveKiB - start.heapLiveKiB) * 1024 / Math.max(1, firstHalfPages) * 10) / 10,
+        secondHalf: Math.round(heapGrowthKiB * 1024 / Math.max(1, secondHalfPages) * 10) / 10,
+      },
+      secondHalf: { pages: secondHalfPages, liveHeapGrowthKiB: heapGrowthKiB, liveHeapAllowedKiB: heapAllowedKiB,
+        threadsAdded, residentGrowthKiB, residentAllowedKiB },
+    };
+    const heapFlat = heapGrowthKiB <= heapAllowedKiB;
+    const residentLevel = residentGrowthKiB <= residentAllowedKiB;
+    memory.verdict = heapFlat && residentLevel ? "passed" :
+      [!heapFlat && "the live heap grew with the pages", !residentLevel && "resident memory kept growing"].filter(Boolean).join("; ");
+    console.error(`memory over the second half (${secondHalfPages} pages): live heap ${heapGrowthKiB} KiB ` +
+      `(at most ${heapAllowedKiB}), resident ${residentGrowthKiB} KiB (at most ${residentAllowedKiB}): ${memory.verdict}`);
     const probeSummary = summariseProbes(probeRows);
-    failed = totals.errors > 0 || probeSummary.some((p) => p.failures > 0) || !memoryBack || end.descriptors > start.descriptors || ownThreads(end) > ownThreads(start);
+    failed = totals.errors > 0 || probeSummary.some((p) => p.failures > 0) || !heapFlat || !residentLevel ||
+      end.descriptors > start.descriptors || ownThreads(end) > ownThreads(start);
     console.log(JSON.stringify({
       minutes, warmupMinutes, warmupPages: warmupTotals.pages, concurrentPages, ...totals, start, end, peakRssKiB: peakRss,
       rssGrowthPercent: Math.round((end.rssKiB / start.rssKiB - 1) * 1000) / 10,
+      memory,
       documentsOpened: m.lumara_documents_opened_total, escapedErrors: m.lumara_escaped_errors_total,
       messagesDropped: m.lumara_messages_dropped_total, eventsDropped: m.lumara_events_dropped_total,
       faultProbes: faults ? probeSummary : undefined,
