@@ -3,9 +3,10 @@
 // snapshot of the template's design-time properties taken when the document was made.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/control.h"
 
@@ -19,7 +20,7 @@ class ControlArrayBase {
   const std::string& name() const { return name_; }
   // The element with index i; a missing one is refused (340).
   Control& element(int16_t i) const;
-  bool loaded(int16_t i) const { return elements_.count(i) != 0; }
+  bool loaded(int16_t i) const { return lookup(i) != nullptr; }
   // Creates element i, hidden, in front of its siblings; an index already loaded is refused
   // (360), a negative index too (340).
   Control& load(int16_t i);
@@ -33,9 +34,18 @@ class ControlArrayBase {
 
  private:
   friend class Form;
+  using Element = std::pair<int16_t, Control*>;
+  // The first element whose index is i or more.
+  std::vector<Element>::const_iterator lower_bound(int16_t i) const;
+  Control* lookup(int16_t i) const;
+  // Adds element i, which is not loaded.
+  void insert(int16_t i, Control* element);
+
   Form* form_;
   std::string name_;
-  std::map<int16_t, Control*> elements_;
+  // Sorted by index. Elements are mostly loaded in rising order, so adding one is an append;
+  // finding one is a search of one contiguous run, not a walk through scattered tree nodes.
+  std::vector<Element> elements_;
   std::unique_ptr<Control> snapshot_;
   PictureBox* design_container_ = nullptr;
 };

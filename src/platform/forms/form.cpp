@@ -59,7 +59,7 @@ void Form::register_array(std::unique_ptr<ControlArrayBase> array,
                           std::unique_ptr<Control> element0) {
   Control* template_element = element0.get();
   adopt(std::move(element0), 0);
-  array->elements_[0] = template_element;
+  array->insert(0, template_element);
   arrays_.push_back(std::move(array));
 }
 
@@ -80,7 +80,7 @@ Control& Form::load_element(ControlArrayBase& array, int16_t index) {
   element->copy_handlers_from(array.element(0));
   Control* loaded = element.get();
   adopt(std::move(element), index);
-  array.elements_[index] = loaded;
+  array.insert(index, loaded);
   return *loaded;
 }
 
