@@ -14,53 +14,98 @@ using platform::forms::PropertyList;
 using platform::forms::PropertySetting;
 using platform::forms::PropertyValue;
 
-void put_size(std::string& out, size_t n) {
-  while (n >= 0x80) {
-    out += static_cast<char>((n & 0x7f) | 0x80);
-    n >>= 7;
+size_t size_of_size(size_t n) {
+  size_t bytes = 1;
+  for (; n >= 0x80; n >>= 7) {
+    ++bytes;
   }
-  out += static_cast<char>(n);
+  return bytes;
 }
 
-template <typename T>
-void put_fixed(std::string& out, T v) {
-  char raw[sizeof(T)];
-  std::memcpy(raw, &v, sizeof(T));
-  out.append(raw, sizeof(T));
+size_t size_of_text(const std::string& text) {
+  return size_of_size(text.size()) + text.size();
 }
 
-void put_text(std::string& out, const std::string& text) {
-  put_size(out, text.size());
-  out += text;
-}
-
-void put_record(std::string& out, Property p, const PropertyValue& value) {
-  out += static_cast<char>(p);
-  out += static_cast<char>(value.index());
-  if (const bool* flag = std::get_if<bool>(&value)) {
-    out += static_cast<char>(*flag ? 1 : 0);
-  } else if (const int32_t* whole = std::get_if<int32_t>(&value)) {
-    put_fixed(out, *whole);
-  } else if (const float* number = std::get_if<float>(&value)) {
-    put_fixed(out, *number);
+// The number of bytes write_record takes for the record.
+size_t record_size(const PropertyValue& value) {
+  size_t n = 2;
+  if (std::holds_alternative<bool>(value)) {
+    n += 1;
+  } else if (std::holds_alternative<int32_t>(value) || std::holds_alternative<float>(value)) {
+    n += 4;
   } else if (const std::string* text = std::get_if<std::string>(&value)) {
-    put_text(out, *text);
+    n += size_of_text(*text);
   } else if (const auto* texts = std::get_if<std::vector<std::string>>(&value)) {
-    put_size(out, texts->size());
+    n += size_of_size(texts->size());
     for (const std::string& t : *texts) {
-      put_text(out, t);
+      n += size_of_text(t);
     }
   } else if (const auto* columns = std::get_if<std::vector<GridColumn>>(&value)) {
-    put_size(out, columns->size());
+    n += size_of_size(columns->size());
     for (const GridColumn& c : *columns) {
-      put_text(out, c.caption);
-      put_fixed(out, c.width);
-      put_fixed(out, static_cast<int32_t>(c.alignment));
+      n += size_of_text(c.caption) + 8;
     }
   }
+  return n;
 }
 
-// Reads records written by put_record; the bytes never come from outside the process.
+// Writes at a place sized by record_size, so that a list is allocated once, at its exact size.
+class Writer {
+ public:
+  explicit Writer(char* at) : at_(at) {}
+
+  void record(Property p, const PropertyValue& value) {
+    byte(static_cast<uint8_t>(p));
+    byte(static_cast<uint8_t>(value.index()));
+    if (const bool* flag = std::get_if<bool>(&value)) {
+      byte(*flag ? 1 : 0);
+    } else if (const int32_t* whole = std::get_if<int32_t>(&value)) {
+      fixed(*whole);
+    } else if (const float* number = std::get_if<float>(&value)) {
+      fixed(*number);
+    } else if (const std::string* text = std::get_if<std::string>(&value)) {
+      this->text(*text);
+    } else if (const auto* texts = std::get_if<std::vector<std::string>>(&value)) {
+      size(texts->size());
+      for (const std::string& t : *texts) {
+        this->text(t);
+      }
+    } else if (const auto* columns = std::get_if<std::vector<GridColumn>>(&value)) {
+      size(columns->size());
+      for (const GridColumn& c : *columns) {
+        this->text(c.caption);
+        fixed(c.width);
+        fixed(static_cast<int32_t>(c.alignment));
+      }
+    }
+  }
+
+ private:
+  void byte(uint8_t b) { *at_++ = static_cast<char>(b); }
+
+  void size(size_t n) {
+    for (; n >= 0x80; n >>= 7) {
+      byte(static_cast<uint8_t>((n & 0x7f) | 0x80));
+    }
+    byte(static_cast<uint8_t>(n));
+  }
+
+  template <typename T>
+  void fixed(T v) {
+    std::memcpy(at_, &v, sizeof(T));
+    at_ += sizeof(T);
+  }
+
+  void text(const std::string& t) {
+    size(t.size());
+    std::memcpy(at_, t.data(), t.size());
+    at_ += t.size();
+  }
+
+  char* at_;
+};
+
+// Reads records written by Writer; the bytes never come from outside the process.
 class Reader {
  public:
   Reader(const std::string& bytes, size_t at) : bytes_(bytes), at_(at) {}
@@ -165,10 +210,15 @@ class Reader {
 }  // namespace
 
 PackedProperties::PackedProperties(const PropertyList& list) {
+  size_t size = 0;
   for (const PropertySetting& s : list.settings()) {
-    put_record(bytes_, s.property, s.value);
+    size += record_size(s.value);
   }
-  bytes_.shrink_to_fit();
+  bytes_.resize(size);
+  Writer out(bytes_.data());
+  for (const PropertySetting& s : list.settings()) {
+    out.record(s.property, s.value);
+  }
 }
 
 PropertyList PackedProperties::unpack() const {
@@ -203,17 +253,19 @@ std::optional<PropertyValue> PackedProperties::find(Property p) const {
 }
 
 void PackedProperties::set(Property p, const PropertyValue& value) {
-  std::string packed;
-  put_record(packed, p, value);
-  if (std::optional<Record> record = locate(p)) {
-    bytes_.replace(record->start, record->end - record->start, packed);
-  } else {
-    bytes_ += packed;
+  size_t size = record_size(value);
+  Record old = locate(p).value_or(Record{bytes_.size(), bytes_.size()});
+  if (old.end - old.start == size) {
+    Writer(bytes_.data() + old.start).record(p, value);
+    return;
   }
-  // Growing doubles the capacity; the copy is kept for as long as the document is open.
-  if (bytes_.capacity() > bytes_.size()) {
-    bytes_.shrink_to_fit();
-  }
+  // The copy is kept for as long as the document is open: the new list is made at its exact
+  // size rather than grown in place, which would leave spare capacity or take a second copy.
+  std::string next(bytes_.size() - (old.end - old.start) + size, '\0');
+  std::memcpy(next.data(), bytes_.data(), old.start);
+  Writer(next.data() + old.start).record(p, value);
+  std::memcpy(next.data() + old.start + size, bytes_.data() + old.end, bytes_.size() - old.end);
+  bytes_.swap(next);
 }
 
 }  // namespace host::shared
