@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "design_form.h"
 #include "error_number.h"
 
@@ -89,6 +91,29 @@ TEST(ControlArray, ControlsListsDesignTimeFirstThenLoadsInLoadOrder) {
   EXPECT_EQ(names[2], "HScroll1");
   EXPECT_EQ(names[design_count], "Text1(1)");
   EXPECT_EQ(names[design_count + 1], "Label1(1)");
+}
+
+TEST(ControlArray, ElementsLoadedAndUnloadedOutOfOrderAnswerByTheirIndex) {
+  DesignForm d;
+  std::map<int16_t, Label*> loaded{{0, &d.label1(0)}};
+  for (int16_t i : {5, 2, 9, 3, 1, 7}) {
+    loaded[i] = &d.label1.load(i);
+  }
+  for (int16_t i : {3, 9}) {
+    d.label1.unload(i);
+    loaded.erase(i);
+  }
+  loaded[3] = &d.label1.load(3);
+  EXPECT_EQ(d.label1.count(), static_cast<int16_t>(loaded.size()));
+  for (int16_t i = 0; i <= 10; ++i) {
+    auto it = loaded.find(i);
+    EXPECT_EQ(d.label1.loaded(i), it != loaded.end()) << i;
+    if (it != loaded.end()) {
+      EXPECT_EQ(&d.label1(i), it->second) << i;
+    } else {
+      EXPECT_EQ(error_number_of([&] { d.label1(i); }), 340) << i;
+    }
+  }
 }
 
 TEST(ControlArray, FindByDisplayName) {
