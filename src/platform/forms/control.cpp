@@ -102,9 +102,10 @@ PropertyList Control::properties() const {
   return box_properties({});
 }
 
-PropertyList Control::box_properties(std::vector<PropertySetting> own) const {
+PropertyList Control::box_properties(std::initializer_list<PropertySetting> own) const {
   // Filled in place: copying braced settings into the vector trips a false uninitialised-use
-  // warning of the compiler on the variant inside.
+  // warning of the compiler on the variant inside. The class's own settings come as a list, not
+  // a vector of their own: one allocation less for every control made.
   std::vector<PropertySetting> all(own.size() + 6);
   auto put = [&all](size_t at, Property p, PropertyValue v) {
     all[at].property = p;
@@ -115,8 +116,9 @@ PropertyList Control::box_properties(std::vector<PropertySetting> own) const {
   put(2, Property::Width, width_);
   put(3, Property::Height, height_);
   put(4, Property::Visible, visible_);
-  for (size_t i = 0; i < own.size(); ++i) {
-    all[5 + i] = std::move(own[i]);
+  size_t at = 5;
+  for (const PropertySetting& setting : own) {
+    all[at++] = setting;
   }
   put(all.size() - 1, Property::Tag, tag_);
   return PropertyList(std::move(all));

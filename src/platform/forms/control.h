@@ -4,6 +4,7 @@
 // value it already has changes nothing and reports nothing (no Set change, no event).
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,7 +75,7 @@ class Control {
   // Reports a property change to the form's change stream.
   void emit(Property prop, PropertyValue value) const;
   // The properties every control with a position has, then its own, then Tag.
-  PropertyList box_properties(std::vector<PropertySetting> own) const;
+  PropertyList box_properties(std::initializer_list<PropertySetting> own) const;
   void copy_base_to(Control& other) const;
   // A loaded element answers its events with its template's handlers (the array's handler).
   virtual void copy_handlers_from(const Control&) {}
