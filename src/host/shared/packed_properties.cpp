@@ -26,7 +26,7 @@ size_t size_of_text(const std::string& text) {
   return size_of_size(text.size()) + text.size();
 }
 
-// The number of bytes write_record takes for the record.
+// The number of bytes put_record writes for the record.
 size_t record_size(const PropertyValue& value) {
   size_t n = 2;
   if (std::holds_alternative<bool>(value)) {
@@ -49,63 +49,56 @@ size_t record_size(const PropertyValue& value) {
   return n;
 }
 
-// Writes at a place sized by record_size, so that a list is allocated once, at its exact size.
-class Writer {
- public:
-  explicit Writer(char* at) : at_(at) {}
+// The writers below write at a place sized by record_size (so that a list is allocated once, at
+// its exact size) and return the end of what they wrote.
+char* put_size(char* at, size_t n) {
+  for (; n >= 0x80; n >>= 7) {
+    *at++ = static_cast<char>((n & 0x7f) | 0x80);
+  }
+  *at++ = static_cast<char>(n);
+  return at;
+}
 
-  void record(Property p, const PropertyValue& value) {
-    byte(static_cast<uint8_t>(p));
-    byte(static_cast<uint8_t>(value.index()));
-    if (const bool* flag = std::get_if<bool>(&value)) {
-      byte(*flag ? 1 : 0);
-    } else if (const int32_t* whole = std::get_if<int32_t>(&value)) {
-      fixed(*whole);
-    } else if (const float* number = std::get_if<float>(&value)) {
-      fixed(*number);
-    } else if (const std::string* text = std::get_if<std::string>(&value)) {
-      this->text(*text);
-    } else if (const auto* texts = std::get_if<std::vector<std::string>>(&value)) {
-      size(texts->size());
-      for (const std::string& t : *texts) {
-        this->text(t);
-      }
-    } else if (const auto* columns = std::get_if<std::vector<GridColumn>>(&value)) {
-      size(columns->size());
-      for (const GridColumn& c : *columns) {
-        this->text(c.caption);
-        fixed(c.width);
-        fixed(static_cast<int32_t>(c.alignment));
-      }
+template <typename T>
+char* put_fixed(char* at, T v) {
+  std::memcpy(at, &v, sizeof(T));
+  return at + sizeof(T);
+}
+
+char* put_text(char* at, const std::string& text) {
+  at = put_size(at, text.size());
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+char* put_record(char* at, Property p, const PropertyValue& value) {
+  *at++ = static_cast<char>(p);
+  *at++ = static_cast<char>(value.index());
+  if (const bool* flag = std::get_if<bool>(&value)) {
+    *at++ = static_cast<char>(*flag ? 1 : 0);
+  } else if (const int32_t* whole = std::get_if<int32_t>(&value)) {
+    at = put_fixed(at, *whole);
+  } else if (const float* number = std::get_if<float>(&value)) {
+    at = put_fixed(at, *number);
+  } else if (const std::string* text = std::get_if<std::string>(&value)) {
+    at = put_text(at, *text);
+  } else if (const auto* texts = std::get_if<std::vector<std::string>>(&value)) {
+    at = put_size(at, texts->size());
+    for (const std::string& t : *texts) {
+      at = put_text(at, t);
+    }
+  } else if (const auto* columns = std::get_if<std::vector<GridColumn>>(&value)) {
+    at = put_size(at, columns->size());
+    for (const GridColumn& c : *columns) {
+      at = put_text(at, c.caption);
+      at = put_fixed(at, c.width);
+      at = put_fixed(at, static_cast<int32_t>(c.alignment));
     }
   }
+  return at;
+}
 
- private:
-  void byte(uint8_t b) { *at_++ = static_cast<char>(b); }
-
-  void size(size_t n) {
-    for (; n >= 0x80; n >>= 7) {
-      byte(static_cast<uint8_t>((n & 0x7f) | 0x80));
-    }
-    byte(static_cast<uint8_t>(n));
-  }
-
-  template <typename T>
-  void fixed(T v) {
-    std::memcpy(at_, &v, sizeof(T));
-    at_ += sizeof(T);
-  }
-
-  void text(const std::string& t) {
-    size(t.size());
-    std::memcpy(at_, t.data(), t.size());
-    at_ += t.size();
-  }
-
-  char* at_;
-};
-
-// Reads records written by Writer; the bytes never come from outside the process.
+// Reads records written by put_record; the bytes never come from outside the process.
 class Reader {
  public:
   Reader(const std::string& bytes, size_t at) : bytes_(bytes), at_(at) {}
@@ -215,9 +208,9 @@ PackedProperties::PackedProperties(const PropertyList& list) {
     size += record_size(s.value);
   }
   bytes_.resize(size);
-  Writer out(bytes_.data());
+  char* at = bytes_.data();
   for (const PropertySetting& s : list.settings()) {
-    out.record(s.property, s.value);
+    at = put_record(at, s.property, s.value);
   }
 }
 
@@ -256,14 +249,14 @@ void PackedProperties::set(Property p, const PropertyValue& value) {
   size_t size = record_size(value);
   Record old = locate(p).value_or(Record{bytes_.size(), bytes_.size()});
   if (old.end - old.start == size) {
-    Writer(bytes_.data() + old.start).record(p, value);
+    put_record(bytes_.data() + old.start, p, value);
     return;
   }
   // The copy is kept for as long as the document is open: the new list is made at its exact
   // size rather than grown in place, which would leave spare capacity or take a second copy.
   std::string next(bytes_.size() - (old.end - old.start) + size, '\0');
   std::memcpy(next.data(), bytes_.data(), old.start);
-  Writer(next.data() + old.start).record(p, value);
+  put_record(next.data() + old.start, p, value);
   std::memcpy(next.data() + old.start + size, bytes_.data() + old.end, bytes_.size() - old.end);
   bytes_.swap(next);
 }
