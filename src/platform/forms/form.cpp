@@ -11,8 +11,13 @@ namespace {
 
 constexpr const char* kMessageBoxTitle = "lumara";
 
+// A control lies at most once among its siblings; the search starts at the front, where a
+// control just loaded or moved lies.
 void remove_from(std::vector<Control*>& siblings, const Control* c) {
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), c), siblings.end());
+  auto it = std::find(siblings.rbegin(), siblings.rend(), c);
+  if (it != siblings.rend()) {
+    siblings.erase(std::next(it).base());
+  }
 }
 
 std::optional<int> container_id(const Control& c) {
