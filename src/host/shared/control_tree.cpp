@@ -137,6 +137,12 @@ void ControlTree::apply(const Change& change) {
         }
       } else if (auto it = nodes_.find(change.id);
                  it != nodes_.end() && it->second.stacked && it->second.stacked_in == container) {
+        // A control already at the end it goes to stays where it is (a move to the front
+        // follows every reparenting).
+        int end = change.position == 1 ? it->second.behind : it->second.in_front;
+        if (end == 0) {
+          break;
+        }
         unlink(it->second);
         if (change.position == 1) {
           link_back(it->second, container);
