@@ -162,6 +162,7 @@ TEST_F(ControlTreeTest, StackingFollowsCreatesMovesReparentsAndUnloads) {
       {"to the front", move(1, std::nullopt, 0), {2, 3, 4, 1}, {}, {2, 3, 4, 1}},
       {"the front one to the front", move(1, std::nullopt, 0), {2, 3, 4, 1}, {}, {2, 3, 4, 1}},
       {"to the back", move(4, std::nullopt, 1), {4, 2, 3, 1}, {}, {4, 2, 3, 1}},
+      {"the back one to the back", move(4, std::nullopt, 1), {4, 2, 3, 1}, {}, {4, 2, 3, 1}},
       {"into a container, in front there", reparent(2, 1), {4, 3, 1}, {2}, {4, 3, 1, 2}},
       {"a second one in front of it", reparent(4, 1), {3, 1}, {2, 4}, {3, 1, 2, 4}},
       {"moved in a container it is not in", move(3, 1, 1), {3, 1}, {2, 4}, {3, 1, 2, 4}},
