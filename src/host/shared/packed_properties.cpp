@@ -1,5 +1,6 @@
 #include "host/shared/packed_properties.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -66,9 +67,7 @@ char* put_fixed(char* at, T v) {
 }
 
 char* put_text(char* at, const std::string& text) {
-  at = put_size(at, text.size());
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
+  return std::copy(text.begin(), text.end(), put_size(at, text.size()));
 }
 
 char* put_record(char* at, Property p, const PropertyValue& value) {
