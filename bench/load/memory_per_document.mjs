@@ -6,8 +6,9 @@
 //   LUMARA_BUILD_DIR=build node bench/load/memory_per_document.mjs [runs] [counts,...]
 //
 // The live heap is the C library's count of bytes in use (the server's lumara_heap_live_bytes;
-// for a server without it, malloc_stats through gdb), so freed memory the allocator keeps for
-// reuse does not count.
+// for a server without it, malloc_stats through gdb), so freed memory the allocator keeps in its
+// arenas does not count; chunks held in each thread's small cache do count as in use (a few
+// hundred KiB per busy thread at most, shared by all documents, so nearly nothing per document).
 
 import { execFile } from "node:child_process";
 import { readFile } from "node:fs/promises";
