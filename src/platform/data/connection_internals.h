@@ -13,6 +13,7 @@
 #include "platform/data/column_value.h"
 #include "platform/data/connection.h"
 #include "platform/data/connection_pool.h"
+#include "platform/data/query.h"
 #include "platform/data/recordset.h"
 
 namespace platform::data {
@@ -43,6 +44,11 @@ struct Connection::Impl {
   void make_room_for_statement();
   void forget(Recordset::Impl* recordset);
   bool can_fetch_blocks();
+  // Whether queries with keys run prepared with the keys bound (and their statements are kept
+  // for the next query of the same text), else as their written text. Only the SQLite driver:
+  // it prepares again by itself when the schema changed under a kept statement, where a
+  // server's kept plan could refuse to run.
+  bool can_bind_keys() const { return pooled.kind == DriverFamily::kSqlite; }
 };
 
 // A block of rows fetched into bound columns: per column, one cell buffer a row (text with its
@@ -65,6 +71,10 @@ struct Recordset::Impl {
   Connection::Impl* connection = nullptr;
   const DataEnvironment* env = nullptr;
   SQLHSTMT statement = SQL_NULL_HSTMT;  // while rows remain to be fetched from the driver
+  // The text the statement was prepared with when it goes back to the connection's prepared
+  // statements once its rows are read; empty for a statement that is freed.
+  std::string prepared_text;
+  std::vector<SQLINTEGER> bound_keys;  // the keys' storage while the statement executes
   std::vector<ColumnKind> kinds;
   std::vector<runtime::Value> row;                // the current row
   std::deque<std::vector<runtime::Value>> ahead;  // rows read ahead of the current one
@@ -77,7 +87,7 @@ struct Recordset::Impl {
   bool at_eof = true;
 
   ~Impl();
-  void execute(const std::string& sql, Connection::Impl& on);
+  void execute(const Query& query, Connection::Impl& on);
   void advance();
   // Reads the rest of the driver's rows into memory and frees the statement.
   void read_rest_into_memory();
@@ -88,7 +98,12 @@ struct Recordset::Impl {
   bool fetch_from_block(std::vector<runtime::Value>& into);
   void bind_block(const std::vector<SQLULEN>& sizes);
   void read_cell(SQLUSMALLINT column, runtime::Value& into);
-  void release_statement();
+  // Gives the statement back to the connection's prepared statements when it came from there
+  // and is still good (reusable), else frees it.
+  void release_statement(bool reusable = true);
+  // A statement for the query on the connection: a kept prepared one, or a new one, prepared
+  // when the keys are bound. Raises kDatabaseError when the driver refuses.
+  void make_statement(const Query& query, Connection::Impl& on, bool bind_keys);
   // Frees the statement and raises kDatabaseError with its diagnostics: a row could not be read.
   [[noreturn]] void fail_fetch();
   void report_time(std::chrono::steady_clock::time_point since) const;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/data/driver_family.h"
+#include "platform/data/prepared_statements.h"
 
 namespace platform::data {
 
@@ -72,6 +73,8 @@ struct PooledConnection {
   std::optional<FileIdentity> file;
   std::chrono::steady_clock::time_point connected_at;
   std::chrono::steady_clock::time_point idle_since;
+  // Kept with the handle they were prepared on, so a reused connection has them ready.
+  PreparedStatements statements;
 };
 
 // What may be pooled, with the file an SQLite string names identified now (before its

@@ -59,11 +59,16 @@ void Recordset::Impl::report_time(std::chrono::steady_clock::time_point since) c
   }
 }
 
-void Recordset::Impl::release_statement() {
+void Recordset::Impl::release_statement(bool reusable) {
   if (statement == SQL_NULL_HSTMT) {
     return;
   }
-  SQLFreeHandle(SQL_HANDLE_STMT, statement);
+  if (reusable && !prepared_text.empty() && connection != nullptr) {
+    connection->pooled.statements.keep(std::move(prepared_text), statement);
+  } else {
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+  }
+  prepared_text.clear();
   statement = SQL_NULL_HSTMT;
   block.reset();
   if (connection != nullptr) {
@@ -74,7 +79,7 @@ void Recordset::Impl::release_statement() {
 void Recordset::Impl::fail_fetch() {
   // The diagnostics are read before the statement (which holds them) is freed.
   std::string message = diagnostic_text(SQL_HANDLE_STMT, statement);
-  release_statement();
+  release_statement(false);
   runtime::raise(runtime::kDatabaseError,
                  message.empty() ? "The next row could not be read" : message);
 }
@@ -92,25 +97,69 @@ void Recordset::Impl::close() {
   at_eof = true;
 }
 
-void Recordset::Impl::execute(const std::string& sql, Connection::Impl& on) {
-  if (env->on_query) {
-    env->on_query(sql);
+void Recordset::Impl::make_statement(const Query& query, Connection::Impl& on, bool bind_keys) {
+  if (bind_keys) {
+    statement = on.pooled.statements.take(query.text);
+    if (statement != SQL_NULL_HSTMT) {
+      prepared_text = query.text;
+      return;
+    }
   }
-  on.make_room_for_statement();
-  auto started = std::chrono::steady_clock::now();
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, on.dbc, &statement))) {
     statement = SQL_NULL_HSTMT;
     raise_database_error(SQL_HANDLE_DBC, on.dbc, "Cannot make an ODBC statement");
   }
   SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, odbc_integer_attribute(kQueryTimeoutSeconds),
                  0);
-  std::vector<SQLCHAR> text(sql.begin(), sql.end());
+  if (!bind_keys) {
+    return;
+  }
+  std::vector<SQLCHAR> text(query.text.begin(), query.text.end());
   text.push_back('\0');
-  SQLRETURN rc = SQLExecDirect(statement, text.data(), SQL_NTS);
+  if (!SQL_SUCCEEDED(SQLPrepare(statement, text.data(), SQL_NTS))) {
+    std::string message = diagnostic_text(SQL_HANDLE_STMT, statement);
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    statement = SQL_NULL_HSTMT;
+    runtime::raise(runtime::kDatabaseError,
+                   message.empty() ? "The query could not be executed" : message);
+  }
+  prepared_text = query.text;
+}
+
+void Recordset::Impl::execute(const Query& query, Connection::Impl& on) {
+  bool bind_keys = !query.keys.empty() && on.can_bind_keys();
+  std::string written = query.keys.empty() ? query.text : query.written();
+  if (env->on_query) {
+    env->on_query(written);
+  }
+  on.make_room_for_statement();
+  auto started = std::chrono::steady_clock::now();
+  try {
+    make_statement(query, on, bind_keys);
+  } catch (...) {
+    report_time(started);
+    throw;
+  }
+  SQLRETURN rc = SQL_SUCCESS;
+  if (bind_keys) {
+    bound_keys.assign(query.keys.begin(), query.keys.end());
+    for (size_t i = 0; i < bound_keys.size() && SQL_SUCCEEDED(rc); ++i) {
+      rc = SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                            SQL_C_SLONG, SQL_INTEGER, 0, 0, &bound_keys[i], 0, nullptr);
+    }
+    if (SQL_SUCCEEDED(rc)) {
+      rc = SQLExecute(statement);
+    }
+  } else {
+    std::vector<SQLCHAR> text(written.begin(), written.end());
+    text.push_back('\0');
+    rc = SQLExecDirect(statement, text.data(), SQL_NTS);
+  }
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
     std::string message = diagnostic_text(SQL_HANDLE_STMT, statement);
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
     statement = SQL_NULL_HSTMT;
+    prepared_text.clear();
     report_time(started);
     runtime::raise(runtime::kDatabaseError,
                    message.empty() ? "The query could not be executed" : message);
@@ -323,13 +372,17 @@ Recordset::Recordset() : impl_(std::make_unique<Impl>()) {}
 Recordset::~Recordset() = default;
 
 void Recordset::open(const std::string& sql, Connection& connection) {
+  open(Query{sql, {}}, connection);
+}
+
+void Recordset::open(const Query& query, Connection& connection) {
   impl_->close();
   if (!connection.is_open()) {
     raise_closed();
   }
   impl_->env = &connection.environment();
   try {
-    impl_->execute(sql, connection.impl());
+    impl_->execute(query, connection.impl());
   } catch (...) {
     impl_->close();
     throw;

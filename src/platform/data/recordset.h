@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/query.h"
 #include "platform/runtime/value.h"
 
 namespace platform::data {
@@ -23,6 +24,8 @@ class Recordset {
   // Executes sql on the open connection and stands on the first row. A record set that is
   // still open is closed first. Failures raise a run-time error with the driver's text.
   void open(const std::string& sql, Connection& connection);
+  // The same for a query with keys (query.h); what it reports as its text is the written one.
+  void open(const Query& query, Connection& connection);
   bool is_open() const;
   bool eof() const;
   // The field at position i (0 = first column) of the current row.

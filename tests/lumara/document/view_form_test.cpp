@@ -19,10 +19,10 @@ TEST_F(ViewFormTest, LooksUpByIdBelow100000AndByObjidFrom100000) {
   repo.add_window(7, 100000, 0, 20, 0, 20);
   EXPECT_EQ(view_form(99999), 0);
   EXPECT_EQ(view_form(100000), 0);
-  EXPECT_THAT(
-      queries(),
-      ElementsAre(repository::window_by_id_query(99999), repository::controls_query(500),
-                  repository::window_by_objid_query(100000), repository::controls_query(100000)));
+  EXPECT_THAT(queries(), ElementsAre(repository::window_by_id_query(99999).written(),
+                                     repository::controls_query(500).written(),
+                                     repository::window_by_objid_query(100000).written(),
+                                     repository::controls_query(100000).written()));
   EXPECT_TRUE(boxes().empty()) << boxes().front();
 }
 
@@ -94,7 +94,7 @@ TEST_F(ViewFormTest, UsesTheFirstOfSeveralWindowRows) {
   repo.add_window(1, 502, 0, 20, 0, 20);
   view_form(1);
   EXPECT_EQ(control("Picture1(0)").height(), 150);
-  EXPECT_EQ(queries().back(), repository::controls_query(501));
+  EXPECT_EQ(queries().back(), repository::controls_query(501).written());
 }
 
 // A window height of 2184 pixels is 32760 twips at factor 15; one more overflows.

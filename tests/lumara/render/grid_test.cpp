@@ -49,7 +49,7 @@ TEST_F(GridTest, ValueItemsBecomeCentredColumnsInQueryOrder) {
     ++i;
   }
   EXPECT_EQ(control("Label1(1)").caption(), "after the grid");
-  EXPECT_THAT(queries(), ::testing::Contains(repository::value_items_query(9001)));
+  EXPECT_THAT(queries(), ::testing::Contains(repository::value_items_query(9001).written()));
 }
 
 TEST_F(GridTest, NoValueItemsGiveAVisibleGridWithoutColumns) {
@@ -58,7 +58,7 @@ TEST_F(GridTest, NoValueItemsGiveAVisibleGridWithoutColumns) {
   view_form(1);
   EXPECT_TRUE(control("DataGrid1(1)").visible());
   EXPECT_TRUE(columns("DataGrid1(1)").empty());
-  EXPECT_EQ(queries().back(), repository::value_items_query(-5));
+  EXPECT_EQ(queries().back(), repository::value_items_query(-5).written());
   EXPECT_EQ(control("Picture1(0)").tag(), "done");
 }
 

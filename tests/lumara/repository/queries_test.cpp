@@ -14,7 +14,8 @@ constexpr const char* kTabWindow =
 
 TEST(QueryTextTest, EachTextWithItsKey) {
   struct Case {
-    std::string actual, expected;
+    Query actual;
+    std::string expected;
   };
   for (const Case& c : {
            Case{window_by_id_query(42), std::string(kWindow) + "where id = 42"},
@@ -34,7 +35,7 @@ TEST(QueryTextTest, EachTextWithItsKey) {
                 "select value2, intval3 from table_value_item where value2control_db = "
                 "2147483647"},
        }) {
-    EXPECT_EQ(c.actual, c.expected);
+    EXPECT_EQ(c.actual.written(), c.expected);
   }
 }
 

@@ -32,11 +32,11 @@ class RepositoryReader {
         build_connection_string(repo.user_name(), repo.password(), "oracle", "repo", ""), env_);
   }
   // Opens the query and runs read on its first row; returns the error number, 0 for none.
-  int read_first(const std::string& sql,
+  int read_first(const platform::data::Query& query,
                  const std::function<void(platform::data::Recordset&)>& read) {
     platform::data::Recordset rs;
-    rs.open(sql, *connection_);
-    EXPECT_FALSE(rs.eof()) << sql;
+    rs.open(query, *connection_);
+    EXPECT_FALSE(rs.eof()) << query.written();
     try {
       read(rs);
     } catch (const rt::RuntimeError& e) {

@@ -50,8 +50,8 @@ class LaunchTest : public DocumentFixture {
                                                   call.db_server, call.db_name));
     EXPECT_EQ(d.members().cur_rc_objid, call.rc_objid);
     std::string window_query = call.form_objid >= 100000
-                                   ? repository::window_by_objid_query(call.form_objid)
-                                   : repository::window_by_id_query(call.form_objid);
+                                   ? repository::window_by_objid_query(call.form_objid).written()
+                                   : repository::window_by_id_query(call.form_objid).written();
     ASSERT_FALSE(queries().empty());
     EXPECT_EQ(queries().front(), window_query);
   }

@@ -53,8 +53,11 @@ class PoolFixture {
   }
 
   static std::string read_one(Connection& connection, const std::string& sql) {
+    return read_one(connection, Query{sql, {}});
+  }
+  static std::string read_one(Connection& connection, const Query& query) {
     Recordset rs;
-    rs.open(sql, connection);
+    rs.open(query, connection);
     return rs.eof() ? "(no row)" : to_text(rs.field(0));
   }
 
@@ -75,16 +78,21 @@ class SqlitePoolTest : public ::testing::Test {
 
 TEST_F(SqlitePoolTest, AClosedConnectionIsHandedToTheNextOpen) {
   SQLHDBC first = SQL_NULL_HDBC;
+  const std::string by_key = "select v from t where rowid = ?";
   {
     auto connection = pooled.open("db");
     first = connection->impl().dbc;
     EXPECT_EQ(PoolFixture::read_one(*connection, "select v from t"), "first");
+    EXPECT_EQ(PoolFixture::read_one(*connection, Query{by_key, {2}}), "(no row)");
   }
   EXPECT_EQ(pooled.pool().idle_count(), 1u);
   auto again = pooled.open("db");
   EXPECT_EQ(again->impl().dbc, first);
   EXPECT_EQ(pooled.pool().counts().reused, 1u);
   EXPECT_EQ(PoolFixture::read_one(*again, "select v from t"), "first");
+  // The statement prepared on the first use comes along, and runs with the new key.
+  EXPECT_EQ(again->impl().pooled.statements.size(), 1u);
+  EXPECT_EQ(PoolFixture::read_one(*again, Query{by_key, {1}}), "first");
   // Two at once: the second connects afresh.
   auto other = pooled.open("db");
   EXPECT_NE(other->impl().dbc, first);

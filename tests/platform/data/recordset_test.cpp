@@ -52,6 +52,8 @@ class RecordsetTest : public ::testing::TestWithParam<std::string> {
     return rows;
   }
 
+  static size_t keys_found(Recordset& rs) { return walk(rs).size(); }
+
   std::unique_ptr<testing::TestDatabase> db;
   std::unique_ptr<Connection> connection;
 };
@@ -178,18 +180,83 @@ TEST_P(RecordsetTest, WalksTwoRecordSetsOpenOnOneConnection) {
 }
 
 TEST_P(RecordsetTest, RaisesTheDriversTextForABadQuery) {
-  Recordset rs;
-  try {
-    rs.open("select nope from missing_table_xyz", *connection);
-    FAIL() << "a bad query opened";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.number(), runtime::kDatabaseError);
-    EXPECT_NE(e.description().find("missing_table_xyz"), std::string::npos) << e.description();
+  // As written text, and with a key (prepared where the driver binds keys), twice each: a
+  // failed text is not kept for the next try.
+  for (const Query& bad : {Query{"select nope from missing_table_xyz", {}},
+                           Query{"select nope from missing_table_xyz where k = ?", {1}},
+                           Query{"select nope from missing_table_xyz where k = ?", {2}}}) {
+    SCOPED_TRACE(bad.written());
+    Recordset rs;
+    try {
+      rs.open(bad, *connection);
+      FAIL() << "a bad query opened";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), runtime::kDatabaseError);
+      EXPECT_NE(e.description().find("missing_table_xyz"), std::string::npos) << e.description();
+    }
+    EXPECT_FALSE(rs.is_open());
+    // The connection stays usable.
+    rs.open(select("k", "k = 1"), *connection);
+    EXPECT_FALSE(rs.eof());
   }
-  EXPECT_FALSE(rs.is_open());
-  // The connection stays usable.
-  rs.open(select("k", "k = 1"), *connection);
-  EXPECT_FALSE(rs.eof());
+}
+
+// The same text with other keys, after a walk read to its end, one closed halfway and one that
+// found nothing, and while another record set of that text is still open (on SQLite each time
+// from the statement the connection kept, or a second one): always the rows of the new keys.
+TEST_P(RecordsetTest, RunsAQueryWithKeysAgainWithOtherKeys) {
+  const std::string text = select("k", "k >= ? and k <= ? order by k");
+  auto keys = [&](Recordset& rs) {
+    std::vector<Value> found;
+    for (const auto& row : walk(rs)) {
+      found.push_back(row[0]);
+    }
+    return found;
+  };
+  auto values = [](std::initializer_list<int64_t> ks) {
+    return std::vector<Value>(ks.begin(), ks.end());
+  };
+  Recordset rs;
+  rs.open(Query{text, {1, 4}}, *connection);
+  EXPECT_EQ(rs.field(0), Value{int64_t{1}});
+  rs.close();
+  struct Case {
+    int32_t low, high;
+    std::vector<Value> expected;
+  };
+  for (const Case& c : {Case{3, 4, values({3, 4})}, Case{5, 2147483647, {}},
+                        Case{-2147483647 - 1, 1, values({1})}, Case{2, 3, values({2, 3})}}) {
+    rs.open(Query{text, {c.low, c.high}}, *connection);
+    EXPECT_EQ(keys(rs), c.expected) << c.low << ".." << c.high;
+  }
+  for (SQLUSMALLINT limit : {SQLUSMALLINT{0}, SQLUSMALLINT{1}}) {
+    SCOPED_TRACE(limit);
+    connection->impl().max_active_statements = limit;
+    Recordset outer;
+    outer.open(Query{text, {1, 4}}, *connection);
+    std::vector<Value> outer_keys;
+    while (!outer.eof()) {
+      outer_keys.push_back(outer.field(0));
+      int32_t k = static_cast<int32_t>(std::get<int64_t>(outer.field(0)));
+      Recordset inner;
+      inner.open(Query{text, {k, k}}, *connection);
+      EXPECT_EQ(keys(inner), std::vector<Value>{outer.field(0)});
+      outer.move_next();
+    }
+    EXPECT_EQ(outer_keys, values({1, 2, 3, 4}));
+  }
+}
+
+// A connection keeps a bounded number of prepared statements however many texts it runs.
+TEST_P(RecordsetTest, KeepsAtMostItsShareOfPreparedStatements) {
+  for (int i = 0; i < 3 * static_cast<int>(PreparedStatements::kMostKept); ++i) {
+    Recordset rs;
+    rs.open(Query{select("k", "k = ? and " + std::to_string(i) + " = " + std::to_string(i)), {1}},
+            *connection);
+    EXPECT_EQ(keys_found(rs), 1u);
+  }
+  size_t kept = connection->impl().pooled.statements.size();
+  EXPECT_EQ(kept, GetParam() == "sqlite" ? PreparedStatements::kMostKept : 0u);
 }
 
 TEST_P(RecordsetTest, RefusesReadsWithoutACurrentRow) {
@@ -236,7 +303,10 @@ TEST_P(RecordsetTest, TellsTheEnvironmentEveryQueryAndTheTimeSpent) {
   rs.open(first, *observed);
   walk(rs);
   EXPECT_THROW(rs.open(bad, *observed), RuntimeError);
-  EXPECT_EQ(queries, (std::vector<std::string>{first, bad}));
+  // A query with keys is told as written, whether or not the driver gets the keys bound.
+  rs.open(Query{select("k", "k >= ? and k <= ?"), {-3, 2}}, *observed);
+  walk(rs);
+  EXPECT_EQ(queries, (std::vector<std::string>{first, bad, select("k", "k >= -3 and k <= 2")}));
   EXPECT_GT(reports, 2);
   EXPECT_GT(waited.count(), 0);
   // The fixture's clean-up runs queries after this body's locals are gone.
