@@ -17,6 +17,26 @@ namespace hc = ::host::catalog;
 
 namespace {
 constexpr int kConnectionTimeoutSeconds = 10;
+
+// The first further worker, or a window's tab page, would otherwise connect just when it needs
+// the connection, and the SQLite driver connects one at a time (about 0.4 ms each): one made
+// early is one nobody waits for. A failure here is left to the open that needs the connection
+// to report.
+std::jthread connect_ahead(std::shared_ptr<platform::data::DataEnvironment> environment,
+                           std::string connection_string) {
+  return std::jthread(
+      [environment = std::move(environment), connection_string = std::move(connection_string)] {
+        platform::data::Connection ahead(*environment);
+        ahead.set_connection_string(connection_string);
+        ahead.set_connection_timeout(kConnectionTimeoutSeconds);
+        try {
+          ahead.open_new();
+        } catch (const std::exception&) {
+          // Nothing to keep.
+        }
+      });
+}
+
 }  // namespace
 
 host::headless::HeadlessSiteOptions RepositoryRun::site_for(const hc::StoredWindow& window) const {
@@ -63,6 +83,9 @@ RepositoryRun open_repository_run(const RepositoryRunOptions& options) {
   run.connection->set_connection_timeout(kConnectionTimeoutSeconds);
   try {
     run.connection->open();
+    if (run.pool) {
+      run.connecting_ahead = connect_ahead(run.environment, run.launch->connection_string());
+    }
     run.windows = hc::read_windows(*run.connection);
     // Pooled, the connection goes back for the first window to take; unpooled, it stays open.
     if (run.pool) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/commands.h"
@@ -42,6 +43,9 @@ struct RepositoryRun {
   std::shared_ptr<platform::data::ConnectionPool> pool;
   std::shared_ptr<platform::data::DataEnvironment> environment;
   std::shared_ptr<platform::data::Connection> connection;
+  // Pooled: makes one more connection for the pool while the windows are read and the
+  // component loads. Joined first when the run ends.
+  std::jthread connecting_ahead;
 
   // The site a window's document gets: its launch address, the screen of the settings.
   ::host::headless::HeadlessSiteOptions site_for(const ::host::catalog::StoredWindow& window) const;

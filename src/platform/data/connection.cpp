@@ -102,6 +102,14 @@ std::string Connection::routed_description() const {
 }
 
 void Connection::open() {
+  connect(true);
+}
+
+void Connection::open_new() {
+  connect(false);
+}
+
+void Connection::connect(bool take_idle) {
   impl_->disconnect();
   impl_->routed_description.clear();
   RoutedConnection routed = route_connection_string(connection_string_, env_->routing);
@@ -118,10 +126,12 @@ void Connection::open() {
   std::optional<PooledConnection> fresh;
   if (env_->pool) {
     PoolKey key = pool_key(routed.odbc_connection_string, timeout_seconds_);
-    if (std::optional<PooledConnection> reused = env_->pool->check_out(key)) {
-      impl_->adopt(std::move(*reused), env_->pool);
-      report_time();
-      return;
+    if (take_idle) {
+      if (std::optional<PooledConnection> reused = env_->pool->check_out(key)) {
+        impl_->adopt(std::move(*reused), env_->pool);
+        report_time();
+        return;
+      }
     }
     fresh = poolable(routed.odbc_connection_string, routed.family, key);
   }

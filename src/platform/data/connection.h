@@ -25,6 +25,9 @@ class Connection {
   // Routes the string through the settings and connects, waiting at most the time-out.
   // Failures raise a run-time error with the driver's text (never the password).
   void open();
+  // As open, but never takes a connection the pool keeps idle: a connection made ahead of
+  // need, for the pool to keep once it closes.
+  void open_new();
   bool is_open() const;
 
   // The ODBC connection string the string was routed to, with the password masked.
@@ -36,6 +39,8 @@ class Connection {
   Impl& impl() const { return *impl_; }
 
  private:
+  void connect(bool take_idle);
+
   const DataEnvironment* env_;
   std::string connection_string_;
   int timeout_seconds_ = 15;

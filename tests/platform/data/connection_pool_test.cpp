@@ -98,6 +98,25 @@ TEST_F(SqlitePoolTest, AClosedConnectionIsHandedToTheNextOpen) {
   EXPECT_NE(other->impl().dbc, first);
 }
 
+TEST_F(SqlitePoolTest, AConnectionMadeAheadLeavesTheIdleOneAndIsKeptWhenItCloses) {
+  pooled.open("db").reset();
+  ASSERT_EQ(pooled.pool().idle_count(), 1u);
+  {
+    Connection ahead(pooled.env);
+    ahead.set_connection_string("User Id=;Password=;Data Source=db;Provider=MSDAORA");
+    ahead.set_connection_timeout(10);
+    ahead.open_new();
+    EXPECT_EQ(PoolFixture::read_one(ahead, "select v from t"), "first");
+    EXPECT_EQ(pooled.pool().idle_count(), 1u);
+    EXPECT_EQ(pooled.pool().counts().reused, 0u);
+  }
+  EXPECT_EQ(pooled.pool().idle_count(), 2u);
+  // Both are handed out to opens of the same string.
+  auto one = pooled.open("db");
+  auto two = pooled.open("db");
+  EXPECT_EQ(pooled.pool().counts().reused, 2u);
+}
+
 // However the file at the path changes, the next open reads what the path holds now (or fails
 // as a first connect to it would), never the file the pooled connection had open.
 TEST_F(SqlitePoolTest, ANewFileAtThePathIsNeverReadThroughAnOldConnection) {
