@@ -61,11 +61,13 @@ function readCreate(record) {
   const [, id, classNumber, name, index, box] = record;
   const cls = CLASSES[classNumber] ?? "Label";
   const props = {};
-  (LAYOUTS[cls] ?? LAYOUTS.Label).forEach(([prop, fresh, read], i) => {
+  const layout = LAYOUTS[cls] ?? LAYOUTS.Label;
+  for (let i = 0; i < layout.length; i++) {
+    const [prop, fresh, read] = layout[i];
     const value = record[6 + i];
     // A new control's own copy of a list default; the other defaults are plain values.
     props[prop] = value !== undefined ? read(value) : Array.isArray(fresh) ? fresh.slice() : fresh;
-  });
+  }
   return { op: "create", id, name, index: index < 0 ? null : index, cls, container: container(box), props };
 }
 

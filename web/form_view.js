@@ -164,15 +164,17 @@ export class FormView {
     }
   }
 
+  // The control keeps the change's props as its own: a change is applied once.
   create({ id, name, index, cls, container, props }) {
     if (this.controls.has(id)) this.destroy(id);
     const control = {
-      id, name, index, cls, container: container ?? null, props: { ...props },
+      id, name, index, cls, container: container ?? null, props: props ?? {},
       drawing: drawingFor(cls), element: null, placed: false, z: "", view: this,
     };
     this.controls.set(id, control);
     this.created.push(control);
-    if (!this.byName.has(displayName(control))) this.byName.set(displayName(control), control);
+    const shown = displayName(control);
+    if (!this.byName.has(shown)) this.byName.set(shown, control);
     this.moveInStack(control.container, id, 0);  // a new control lies in front
     this.markDirty(control, null);
   }

@@ -25,7 +25,7 @@ export function snapshotChanges(dump) {
     const container = entry.container ? ids.get(entry.container) ?? null : null;
     changes.push({
       op: "create", id: i + 1, name: entry.name, index: entry.index ?? null, cls: entry.class,
-      container, props: entry.props ?? {},
+      container, props: { ...entry.props },
     });
     if (!children.has(container)) children.set(container, []);
     children.get(container).push(i + 1);
