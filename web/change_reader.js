@@ -57,18 +57,22 @@ const LAYOUTS = {
 
 const container = (id) => (id === 0 ? null : id);
 
+// Read by index rather than by destructuring: a big window has thousands of these records, and
+// destructuring goes through an iterator for each one until the code is optimised.
 function readCreate(record) {
-  const [, id, classNumber, name, index, box] = record;
-  const cls = CLASSES[classNumber] ?? "Label";
+  const cls = CLASSES[record[2]] ?? "Label";
   const props = {};
   const layout = LAYOUTS[cls] ?? LAYOUTS.Label;
   for (let i = 0; i < layout.length; i++) {
-    const [prop, fresh, read] = layout[i];
-    const value = record[6 + i];
+    const field = layout[i], fresh = field[1], value = record[6 + i];
     // A new control's own copy of a list default; the other defaults are plain values.
-    props[prop] = value !== undefined ? read(value) : Array.isArray(fresh) ? fresh.slice() : fresh;
+    props[field[0]] = value !== undefined ? field[2](value) : Array.isArray(fresh) ? fresh.slice() : fresh;
   }
-  return { op: "create", id, name, index: index < 0 ? null : index, cls, container: container(box), props };
+  const index = record[4];
+  return {
+    op: "create", id: record[1], name: record[3], index: index < 0 ? null : index, cls,
+    container: container(record[5]), props,
+  };
 }
 
 function readRecord(record) {
