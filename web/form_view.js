@@ -303,16 +303,18 @@ export class FormView {
     const drawn = [];
     this.waitingSince = null;
     this.viewport = { width: window.innerWidth, height: window.innerHeight };
-    for (const [id, changed] of this.dirty) {
+    // forEach rather than for...of: no [id, changed] pair is made for each of a big window's
+    // thousands of controls.
+    this.dirty.forEach((changed, id) => {
       const control = this.controls.get(id);
-      if (!control) continue;
+      if (!control) return;
       if (!control.element && deferring && !this.inSight(control)) {
         this.holdPlace(control, changed);
-        continue;
+        return;
       }
       this.draw(control, changed);
       drawn.push(control);
-    }
+    });
     this.dirty.clear();
     this.viewport = null;
     if (this.later.size > 0) this.scheduleLater();
@@ -342,7 +344,8 @@ export class FormView {
     const drawn = [];
     while (this.later.size > 0 && performance.now() - started <= budgetMs) {
       const slice = [];
-      for (const [id, changed] of this.later) {
+      for (const id of this.later.keys()) {
+        const changed = this.later.get(id);
         this.later.delete(id);
         const control = this.controls.get(id);
         if (control) slice.push({ control, changed });
