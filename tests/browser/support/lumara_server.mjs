@@ -16,7 +16,8 @@ import { addressAsTyped } from "../../../web/address.js";
 const run = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, "../../..");
-export const buildDir = process.env.LUMARA_BUILD_DIR ?? path.join(sourceDir, "build");
+// Absolute, so that a program run with another working directory (CPack in the build folder) finds it.
+export const buildDir = path.resolve(process.env.LUMARA_BUILD_DIR ?? path.join(sourceDir, "build"));
 export const cli = path.join(buildDir, "bin", "lumara");
 const odbcEnv = { ...process.env, ODBCSYSINI: path.join(buildDir, "odbc") };
 // Generous: a busy machine can take long to start a process, and a server that does not start
