@@ -148,11 +148,11 @@ void Connection::connect(bool take_idle) {
                       0);
   }
 
-  SQLRETURN rc = connect_driver(dbc, routed.odbc_connection_string, kind);
+  SQLRETURN rc = connect_driver(dbc, routed.odbc_connection_string, kind, env_->driver_list_lock);
   report_time();
   if (!SQL_SUCCEEDED(rc)) {
     std::string text = diagnostic_text(SQL_HANDLE_DBC, dbc, secret);
-    free_unconnected(dbc, kind);
+    free_unconnected(dbc, kind, env_->driver_list_lock);
     if (text.empty()) {
       text = "The connection could not be opened";
     }
@@ -168,6 +168,7 @@ void Connection::connect(bool take_idle) {
       limit_page_cache(dbc, env_->pool->settings().sqlite_cache_kib);
     }
   }
+  impl_->pooled.driver_list_lock = env_->driver_list_lock;
 
   SQLUSMALLINT max_active = 0;
   if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_MAX_CONCURRENT_ACTIVITIES, &max_active, sizeof max_active,

@@ -147,7 +147,7 @@ std::optional<PooledConnection> poolable(std::string_view odbc_connection_string
 
 void disconnect_pooled(PooledConnection& connection) {
   connection.statements.free_all();
-  disconnect_driver(connection.dbc, connection.kind);
+  disconnect_driver(connection.dbc, connection.kind, connection.driver_list_lock);
   connection.dbc = SQL_NULL_HDBC;
 }
 

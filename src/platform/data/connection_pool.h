@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/data/driver_family.h"
+#include "platform/data/driver_list_lock.h"
 #include "platform/data/prepared_statements.h"
 
 namespace platform::data {
@@ -75,6 +76,8 @@ struct PooledConnection {
   std::chrono::steady_clock::time_point idle_since;
   // Kept with the handle they were prepared on, so a reused connection has them ready.
   PreparedStatements statements;
+  // The lock its connect was made under, held again for its disconnect.
+  DriverListLock driver_list_lock;
 };
 
 // What may be pooled, with the file an SQLite string names identified now (before its

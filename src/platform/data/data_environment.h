@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/data/driver_list_lock.h"
+
 namespace platform::data {
 
 class ConnectionPool;
@@ -31,6 +33,9 @@ struct DataEnvironment {
   std::function<void(const std::string& sql)> on_query;
   // Called with the time spent waiting for the database (connect, execute, fetch).
   std::function<void(std::chrono::nanoseconds)> on_database_time;
+  // Held around the SQLite driver's connects and disconnects; made by the code that makes the
+  // environment, so the component uses the host's lock rather than its own copy's.
+  DriverListLock driver_list_lock = own_driver_list_lock();
 };
 
 }  // namespace platform::data

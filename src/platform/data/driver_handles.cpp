@@ -11,26 +11,28 @@ namespace platform::data {
 
 namespace {
 
-std::mutex& sqlite_driver_list_mutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::optional<std::unique_lock<std::mutex>> serialise_for(DriverFamily kind) {
+std::optional<std::unique_lock<std::mutex>> serialise_for(DriverFamily kind,
+                                                          const DriverListLock& lock) {
   if (kind != DriverFamily::kSqlite) {
     return std::nullopt;
   }
-  return std::unique_lock<std::mutex>(sqlite_driver_list_mutex());
+  return std::unique_lock<std::mutex>(lock ? *lock : *own_driver_list_lock());
 }
 
 }  // namespace
 
-SQLRETURN connect_driver(SQLHDBC dbc, std::string_view odbc_connection_string, DriverFamily kind) {
+DriverListLock own_driver_list_lock() {
+  static const DriverListLock lock = std::make_shared<std::mutex>();
+  return lock;
+}
+
+SQLRETURN connect_driver(SQLHDBC dbc, std::string_view odbc_connection_string, DriverFamily kind,
+                         const DriverListLock& lock) {
   std::vector<SQLCHAR> in(odbc_connection_string.begin(), odbc_connection_string.end());
   in.push_back('\0');
   SQLRETURN rc;
   {
-    auto serialised = serialise_for(kind);
+    auto serialised = serialise_for(kind, lock);
     // The completed connection string is never asked for: it holds the password in clear.
     rc = SQLDriverConnect(dbc, nullptr, in.data(), SQL_NTS, nullptr, 0, nullptr,
                           SQL_DRIVER_NOPROMPT);
@@ -39,20 +41,20 @@ SQLRETURN connect_driver(SQLHDBC dbc, std::string_view odbc_connection_string, D
   return rc;
 }
 
-void disconnect_driver(SQLHDBC dbc, DriverFamily kind) {
+void disconnect_driver(SQLHDBC dbc, DriverFamily kind, const DriverListLock& lock) {
   if (dbc == SQL_NULL_HDBC) {
     return;
   }
-  auto serialised = serialise_for(kind);
+  auto serialised = serialise_for(kind, lock);
   SQLDisconnect(dbc);
   SQLFreeHandle(SQL_HANDLE_DBC, dbc);
 }
 
-void free_unconnected(SQLHDBC dbc, DriverFamily kind) {
+void free_unconnected(SQLHDBC dbc, DriverFamily kind, const DriverListLock& lock) {
   if (dbc == SQL_NULL_HDBC) {
     return;
   }
-  auto serialised = serialise_for(kind);
+  auto serialised = serialise_for(kind, lock);
   SQLFreeHandle(SQL_HANDLE_DBC, dbc);
 }
 

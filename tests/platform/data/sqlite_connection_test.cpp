@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
+#include <mutex>
 
 #include "platform/data/connection.h"
+#include "platform/data/connection_pool.h"
 #include "platform/data/recordset.h"
 #include "platform/runtime/runtime_error.h"
 #include "support/platform/sqlite_fixture.h"
@@ -81,6 +86,37 @@ TEST_F(SqliteConnectionTest, DescribesTheRouteWithoutTheLogin) {
   // Opening again replaces the connection.
   connection.open();
   EXPECT_TRUE(connection.is_open());
+}
+
+// The component carries its own copy of the data code; the driver's connection list is one per
+// process, so connects and disconnects must take the lock of the environment they run in (the
+// host's), not the copy's own. Each step runs while the test holds that lock: it must wait.
+TEST_F(SqliteConnectionTest, ConnectsAndDisconnectsUnderTheEnvironmentsDriverLock) {
+  using namespace std::chrono_literals;
+  env.routing.data_sources["repo"] = db.odbc_connection_string();
+  env.driver_list_lock = std::make_shared<std::mutex>();
+  ASSERT_NE(env.driver_list_lock, own_driver_list_lock());
+  auto waits_for_the_lock = [&](const char* step, auto run) {
+    std::unique_lock held(*env.driver_list_lock);
+    std::future<void> running = std::async(std::launch::async, run);
+    EXPECT_EQ(running.wait_for(200ms), std::future_status::timeout) << step;
+    held.unlock();
+    running.get();
+  };
+  for (bool pooled : {false, true}) {
+    SCOPED_TRACE(pooled ? "pooled" : "unpooled");
+    env.pool = pooled ? make_connection_pool(PoolSettings{}) : nullptr;
+    auto connection = std::make_unique<Connection>(env);
+    connection->set_connection_string("User Id=;Password=;Data Source=repo;Provider=MSDAORA");
+    waits_for_the_lock("connect", [&] { connection->open(); });
+    EXPECT_TRUE(connection->is_open());
+    // Unpooled, the close disconnects; pooled, the connection goes back to the pool, which
+    // disconnects it when it ends (from its own code, which must still take the same lock).
+    waits_for_the_lock("disconnect", [&] {
+      connection.reset();
+      env.pool.reset();
+    });
+  }
 }
 
 }  // namespace
