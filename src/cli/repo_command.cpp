@@ -77,6 +77,8 @@ void create_demo_repository(const std::filesystem::path& out, const InstallLayou
   std::string script = read_whole_file(layout.schema() / "sqlite.sql") + "\n" +
                        read_whole_file(layout.demo() / "demo_repository.sql");
   std::filesystem::path target = std::filesystem::absolute(out);
+  // The folder is made as well: a fresh checkout has no build/demo until something makes it.
+  std::filesystem::create_directories(target.parent_path());
   std::filesystem::path partial = target;
   partial += ".partial";
   std::filesystem::remove(partial);

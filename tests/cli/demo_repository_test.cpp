@@ -155,15 +155,19 @@ TEST_F(DemoRepositoryTest, TestPanelDrawsTheCustomerSearchWindow) {
             "User Id=demo;Password=***;Data Source=demo;Provider=MSDAORA");
 }
 
-TEST_F(DemoRepositoryTest, InitDemoReplacesAnExistingFile) {
-  std::filesystem::path out = dir_->path() / "again.db";
+TEST_F(DemoRepositoryTest, InitDemoReplacesAnExistingFileOrMakesItsFolder) {
   dir_->write("again.db", "not a database");
-  CliResult r = run_lumara({"repo", "init-demo", "--out", out.string()});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
-  dir_->write("again.toml", "[data_sources.demo]\nodbc = \"Driver=SQLite3;Database=again.db\"\n");
-  CliResult drawn = run_lumara({"render", "--settings", (dir_->path() / "again.toml").string(),
-                                "--launch", "30|0|demo||oracle|demo|"});
-  EXPECT_EQ(drawn.exit_code, 0) << drawn.err;
+  for (const char* name : {"again.db", "new/folder/again.db"}) {
+    SCOPED_TRACE(name);
+    CliResult r = run_lumara({"repo", "init-demo", "--out", (dir_->path() / name).string()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    dir_->write(
+        "again.toml",
+        std::string("[data_sources.demo]\nodbc = \"Driver=SQLite3;Database=") + name + "\"\n");
+    CliResult drawn = run_lumara({"render", "--settings", (dir_->path() / "again.toml").string(),
+                                  "--launch", "30|0|demo||oracle|demo|"});
+    EXPECT_EQ(drawn.exit_code, 0) << drawn.err;
+  }
 }
 
 TEST(DemoSettings, ShippedFileReadsCleanlyAndRoutesTheDemoDataSourceOnly) {
