@@ -128,7 +128,11 @@ void Recordset::Impl::make_statement(const Query& query, Connection::Impl& on, b
 
 void Recordset::Impl::execute(const Query& query, Connection::Impl& on) {
   bool bind_keys = !query.keys.empty() && on.can_bind_keys();
-  std::string written = query.keys.empty() ? query.text : query.written();
+  // The written text is built only for a driver that runs it or a listener that is told it.
+  std::string written;
+  if (!bind_keys || env->on_query) {
+    written = query.keys.empty() ? query.text : query.written();
+  }
   if (env->on_query) {
     env->on_query(written);
   }
