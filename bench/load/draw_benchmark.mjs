@@ -7,11 +7,16 @@
 // A time is taken after a frame: in a task queued from the frame callback, so the client's own
 // frame callbacks and the frame's rendering have run; an urgent task (scheduler.postTask,
 // user-blocking), so that none of the client's own tasks queued meanwhile runs first and is
-// counted in. A control is in the first frame whose
-// callbacks start after it (and every element holding it) joined the document; how many
-// controls exist when the task runs says nothing, since the client's own tasks (its slices of
-// out-of-sight drawing) may run between the frame and that task and add controls the frame did
-// not show. Not a test; run it and read the figures.
+// counted in. A control is in the first frame whose callbacks start after it (and every element
+// holding it) joined the document; how many controls exist when the task runs says nothing,
+// since the client's own tasks (its slices of out-of-sight drawing) may run between the frame
+// and that task and add controls the frame did not show.
+// A third page gives the floor of any drawing that shows what is in sight first: the same HTML
+// set in two rounds, the elements lying in the window first (those out of sight left as
+// comments), a frame, then the rest parsed at once and put in the comments' places, a frame.
+// What the client takes beyond that floor is its own script (reading changes, keeping its
+// controls, writing their markup); what the floor takes beyond the static page is the price of
+// two rounds of rendering. Not a test; run it and read the figures.
 //
 //   LUMARA_BUILD_DIR=build node bench/load/draw_benchmark.mjs [runs]
 
@@ -35,11 +40,14 @@ function timingProbe() {
   }).observe(document, { childList: true, subtree: true });
   // The controls that lie in the window now (or with all, every control), and when the last of
   // them joined (an element is there once it and every element holding it have joined).
+  window.__inWindow = (e) => {
+    const r = e.getBoundingClientRect();
+    return r.width > 0 && r.height > 0 && r.left < innerWidth && r.top < innerHeight && r.right > 0 && r.bottom > 0;
+  };
   window.__joined = (all) => {
     let count = 0, last = 0;
     for (const e of document.querySelectorAll("[data-control]")) {
-      const r = e.getBoundingClientRect();
-      if (!all && !(r.width > 0 && r.height > 0 && r.left < innerWidth && r.top < innerHeight && r.right > 0 && r.bottom > 0)) continue;
+      if (!all && !window.__inWindow(e)) continue;
       count++;
       for (let at = e; at; at = at.parentNode) last = Math.max(last, joined.get(at) ?? 0);
     }
@@ -76,6 +84,26 @@ function spread(values) {
 
 const server = await startServer({ sql: repositorySql() });
 const browser = await launchBrowser();
+
+// Runs work(arg) in a fresh page holding only the client's style sheet, where window.shown()
+// resolves once the next frame is on screen; returns what work returns.
+async function onStillPage(work, arg) {
+  const still = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  try {
+    await still.setContent(`<!doctype html><html><head><link rel="stylesheet" href="${server.origin}/styles.css">` +
+      "</head><body></body></html>", { waitUntil: "load" });
+    await still.evaluate(() => {
+      window.shown = async () => {
+        await new Promise((resolve) =>
+          requestAnimationFrame(() => scheduler.postTask(resolve, { priority: "user-blocking" })));
+        void document.body.offsetHeight;
+      };
+    });
+    return await still.evaluate(work, arg);
+  } finally {
+    await still.close();
+  }
+}
 try {
   const results = [];
   for (let run = 0; run < RUNS; run++) {
@@ -106,27 +134,56 @@ try {
       // The first frames that hold every control lying in the window, and every control.
       const firstView = t.frames.find((f) => f.started > last);
       const whole = t.frames.find((f) => f.started > lastOfAll);
+      // The drawn HTML in two rounds: each outermost control lying out of the window taken out
+      // of a copy and left there as a numbered comment.
+      const root = document.getElementById("lumara-document");
+      const copy = root.cloneNode(true);
+      const copies = [...copy.querySelectorAll("[data-control]")];
+      const outside = new Set([...root.querySelectorAll("[data-control]")]
+        .flatMap((e, i) => (window.__inWindow(e) ? [] : [copies[i]])));
+      const later = [];
+      for (const e of copies) {
+        let held = false;
+        for (let at = e.parentElement; at && !held; at = at.parentElement) held = outside.has(at);
+        if (!outside.has(e) || held) continue;
+        later.push(e.outerHTML);
+        e.replaceWith(document.createComment(`later ${later.length - 1}`));
+      }
       return {
         firstViewMs: firstView.t - t.firstBatch, wholeMs: whole.t - t.firstBatch, batches: t.batches,
         controls: total, inWindow, frames: t.frames.length,
-        html: document.getElementById("lumara-document").outerHTML,
+        html: root.outerHTML, firstRound: copy.outerHTML, later,
       };
     });
     await page.close();
 
-    // The same elements as a static page: its HTML set at once, timed to its frame on screen.
-    const still = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-    await still.setContent(`<!doctype html><html><head><link rel="stylesheet" href="${server.origin}/styles.css">` +
-      "</head><body></body></html>", { waitUntil: "load" });
-    const staticMs = await still.evaluate(async (html) => {
+    // The same elements as a static page: its HTML set at once, timed to its frame on screen;
+    // then in two rounds, each to its frame.
+    const staticMs = await onStillPage(async (html) => {
       const started = performance.now();
       document.body.innerHTML = html;
-      await new Promise((resolve) => requestAnimationFrame(() => scheduler.postTask(resolve, { priority: "user-blocking" })));
-      void document.body.offsetHeight;
+      await window.shown();
       return performance.now() - started;
     }, live.html);
-    await still.close();
-    results.push({ ...live, staticMs, html: undefined });
+    const twoRounds = await onStillPage(async ({ firstRound, later }) => {
+      const started = performance.now();
+      document.body.innerHTML = firstRound;
+      await window.shown();
+      const firstMs = performance.now() - started;
+      const template = document.createElement("template");
+      template.innerHTML = later.join("");
+      const elements = [...template.content.children];
+      const comments = document.createTreeWalker(document.body, NodeFilter.SHOW_COMMENT);
+      const places = [];
+      while (comments.nextNode()) places.push(comments.currentNode);
+      for (const place of places) {
+        const at = /^later (\d+)$/.exec(place.data);
+        if (at) place.replaceWith(elements[Number(at[1])]);
+      }
+      await window.shown();
+      return { firstMs, wholeMs: performance.now() - started };
+    }, { firstRound: live.firstRound, later: live.later });
+    results.push({ ...live, staticMs, twoRounds, html: undefined, firstRound: undefined, later: undefined });
   }
   console.log(JSON.stringify({
     controls_drawn: results[0].controls,
@@ -137,6 +194,12 @@ try {
     whole_window_ms: spread(results.map((r) => r.wholeMs)),
     static_page_ms: spread(results.map((r) => r.staticMs)),
     draw_ratio_to_static: spread(results.map((r) => r.wholeMs / r.staticMs)),
+    two_round_page: {
+      first_view_ms: spread(results.map((r) => r.twoRounds.firstMs)),
+      whole_ms: spread(results.map((r) => r.twoRounds.wholeMs)),
+      to_static: spread(results.map((r) => r.twoRounds.wholeMs / r.staticMs)),
+    },
+    draw_ratio_to_two_round_page: spread(results.map((r) => r.wholeMs / r.twoRounds.wholeMs)),
     goals: { first_view_ms: 150, draw_ratio_to_static: 1.2 },
   }, null, 2));
 } finally {
