@@ -42,6 +42,16 @@ const kSliceControls = 128;
 const kBigDraw = 200;
 const kBurstWaitMs = 100;
 
+// New controls next to one another among their container's children, held for drawing later
+// behind one placeholder: members are in their order; one that left (destroyed, gone in alone,
+// held elsewhere) no longer names the run as where it is held.
+class HeldRun {
+  constructor(comment) {
+    this.comment = comment;
+    this.members = [];
+  }
+}
+
 export class FormView {
   // root: the element standing for the document; onEvent(control, kind, payload) is called
   // when the user acts on a control (never for a value the view was told).
@@ -56,9 +66,13 @@ export class FormView {
     // Controls created since the last batch was read.
     this.created = [];
     // New controls hidden or outside the window, made once the frame showing the rest is on
-    // screen; a placeholder keeps each one's place among its siblings.
+    // screen; a placeholder keeps the place of each run of them among their siblings.
     this.later = new Map();
     this.laterTask = null;
+    // The placeholders' runs made since the held controls last went in, and per container
+    // element the run last made in it, which a next held child joins while it is still last.
+    this.runs = [];
+    this.lastRunIn = new Map();
     // Controls drawn out of sight, put into their containers together once none is left.
     this.unattached = [];
     this.moreComing = false;
@@ -137,16 +151,16 @@ export class FormView {
   clear() {
     if (this.frame !== null) cancelAnimationFrame(this.frame);
     this.frame = null;
-    for (const control of this.controls.values()) {
-      control.element?.remove();
-      control.placeholder?.remove();
-    }
+    for (const control of this.controls.values()) control.element?.remove();
+    for (const run of this.runs) run.comment.remove();
     this.controls.clear();
     this.byName.clear();
     this.dirty.clear();
     this.later.clear();
     this.created = [];
     this.unattached = [];
+    this.runs = [];
+    this.lastRunIn.clear();
     this.stackEnds.clear();
   }
 
@@ -169,7 +183,7 @@ export class FormView {
     if (this.controls.has(id)) this.destroy(id);
     const control = {
       id, name, index, cls, container: container ?? null, props: props ?? {},
-      drawing: drawingFor(cls), element: null, placed: false, z: "", view: this,
+      drawing: drawingFor(cls), element: null, placed: false, held: null, z: "", view: this,
     };
     this.controls.set(id, control);
     this.created.push(control);
@@ -233,7 +247,8 @@ export class FormView {
     const control = this.controls.get(id);
     if (!control) return;
     control.element?.remove();
-    control.placeholder?.remove();
+    // Its run's placeholder stays for the others held with it; the run goes in without it.
+    control.held = null;
     this.controls.delete(id);
     const name = displayName(control);
     if (this.byName.get(name) === control) {
@@ -387,26 +402,55 @@ export class FormView {
     else this.attach(control);
   }
 
+  // Puts the control's element in its container: where its run holds its place, or last.
   attach(control) {
     const parent = this.containerElement(control.container);
-    if (control.placeholder?.parentNode === parent) {
-      control.placeholder.replaceWith(control.element);
-    } else {
-      parent.appendChild(control.element);
-    }
-    control.placeholder?.remove();
-    control.placeholder = null;
+    const run = control.held;
+    control.held = null;
+    if (run?.comment.parentNode === parent) this.takeFromRun(run, control);
+    else parent.appendChild(control.element);
     control.placed = true;
   }
 
+  // Puts one control of a run in before the rest of its run: the run's placeholder keeps the
+  // place of those before it, a new one that of those after it.
+  takeFromRun(run, control) {
+    const at = run.members.indexOf(control);
+    const rest = new HeldRun(document.createComment(""));
+    rest.members = run.members.splice(at);
+    rest.members.shift();
+    for (const member of rest.members) if (member.held === run) member.held = rest;
+    run.comment.after(control.element, rest.comment);
+    this.runs.push(rest);
+  }
+
+  // Puts in every control drawn out of sight: each run at once where its placeholder stands.
   attachDrawn() {
     const waiting = this.unattached;
+    const runs = this.runs;
     this.unattached = [];
+    this.runs = [];
+    this.lastRunIn.clear();
     for (const control of waiting) {
-      if (!control.placed && this.controls.get(control.id) === control) this.attach(control);
+      if (control.placed || this.controls.get(control.id) !== control) continue;
+      const run = control.held;
+      if (run?.comment.parentNode === this.containerElement(control.container)) continue;
+      this.attach(control);
+    }
+    for (const run of runs) {
+      const elements = document.createDocumentFragment();
+      for (const member of run.members) {
+        if (member.held !== run || !member.element) continue;
+        member.held = null;
+        elements.appendChild(member.element);
+        member.placed = true;
+      }
+      run.comment.replaceWith(elements);
     }
   }
 
+  // Keeps a new control for drawing later, its place among its siblings held by a placeholder
+  // it shares with the new siblings held just before it.
   holdPlace(control, changed) {
     const pending = this.later.get(control.id);
     if (pending) {
@@ -415,11 +459,19 @@ export class FormView {
       this.later.set(control.id, changed);
     }
     const parent = this.containerElement(control.container);
-    if (control.placeholder?.parentNode !== parent) {
-      control.placeholder?.remove();
-      control.placeholder = document.createComment(displayName(control));
-      parent.appendChild(control.placeholder);
+    const was = control.held;
+    if (was?.comment.parentNode === parent) return;
+    // Held in another container before: it leaves that run, so that it is never twice in one.
+    if (was) was.members.splice(was.members.indexOf(control), 1);
+    let run = this.lastRunIn.get(parent);
+    if (!run || parent.lastChild !== run.comment) {
+      run = new HeldRun(document.createComment(""));
+      parent.appendChild(run.comment);
+      this.runs.push(run);
+      this.lastRunIn.set(parent, run);
     }
+    run.members.push(control);
+    control.held = run;
   }
 
   // Whether the control is shown and some of it lies within the window, from its own and its
