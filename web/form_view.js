@@ -23,8 +23,12 @@ export function displayName(control) {
 // The marks every control's element carries besides the class that places it: its display name
 // and its control class, as attributes of its markup.
 function marksOf(control) {
-  return ` data-control="${escapeAttribute(displayName(control))}" data-class="${escapeAttribute(control.cls)}"`;
+  return ` data-control="${escapeAttribute(control.shown)}" data-class="${escapeAttribute(control.cls)}"`;
 }
+
+// What is pending for a control that has no element yet: it is drawn whole when it is made, so
+// what changed on it before is not kept. Shared by all such controls and never added to.
+const WHOLE = new Set();
 
 // The events the view takes on its root for every control's element; each goes to the drawing of
 // the innermost control it happened in.
@@ -62,11 +66,13 @@ export class FormView {
     this.twipsPerPixelY = 15;
     this.controls = new Map();
     this.byName = new Map();  // display name -> control
+    // Per control to draw: the properties changed since its element was drawn (WHOLE while it
+    // has none).
     this.dirty = new Map();
     // Controls created since the last batch was read.
     this.created = [];
-    // New controls hidden or outside the window, made once the frame showing the rest is on
-    // screen; a placeholder keeps the place of each run of them among their siblings.
+    // New controls hidden or outside the window (by id), made once the frame showing the rest
+    // is on screen; a placeholder keeps the place of each run of them among their siblings.
     this.later = new Map();
     this.laterTask = null;
     // The placeholders' runs made since the held controls last went in, and per container
@@ -120,7 +126,6 @@ export class FormView {
       this.controls.get(control.id) === control && this.inSight(control));
     this.viewport = null;
     this.build(inSight);
-    for (const control of inSight) this.dirty.get(control.id).clear();
   }
 
   requestFrame() {
@@ -184,10 +189,12 @@ export class FormView {
     const control = {
       id, name, index, cls, container: container ?? null, props: props ?? {},
       drawing: drawingFor(cls), element: null, placed: false, held: null, z: "", view: this,
+      shown: "",
     };
+    // Its display name, for its marks and the look-up by name: a control keeps its name.
+    const shown = (control.shown = displayName(control));
     this.controls.set(id, control);
     this.created.push(control);
-    const shown = displayName(control);
     if (!this.byName.has(shown)) this.byName.set(shown, control);
     this.moveInStack(control.container, id, 0);  // a new control lies in front
     this.markDirty(control, null);
@@ -250,11 +257,11 @@ export class FormView {
     // Its run's placeholder stays for the others held with it; the run goes in without it.
     control.held = null;
     this.controls.delete(id);
-    const name = displayName(control);
+    const name = control.shown;
     if (this.byName.get(name) === control) {
       this.byName.delete(name);
       for (const other of this.controls.values()) {
-        if (displayName(other) === name) {
+        if (other.shown === name) {
           this.byName.set(name, other);
           break;
         }
@@ -286,7 +293,11 @@ export class FormView {
 
   markDirty(control, prop) {
     let props = this.dirty.get(control.id);
-    if (!props) this.dirty.set(control.id, (props = new Set()));
+    if (!control.element) {
+      if (props === undefined) this.dirty.set(control.id, WHOLE);
+      return;
+    }
+    if (props === undefined || props === WHOLE) this.dirty.set(control.id, (props = new Set()));
     props.add(prop);
   }
 
@@ -324,7 +335,7 @@ export class FormView {
       const control = this.controls.get(id);
       if (!control) return;
       if (!control.element && deferring && !this.inSight(control)) {
-        this.holdPlace(control, changed);
+        this.holdPlace(control);
         return;
       }
       this.draw(control, changed);
@@ -359,19 +370,15 @@ export class FormView {
     const drawn = [];
     while (this.later.size > 0 && performance.now() - started <= budgetMs) {
       const slice = [];
-      for (const id of this.later.keys()) {
-        const changed = this.later.get(id);
-        this.later.delete(id);
-        const control = this.controls.get(id);
-        if (control) slice.push({ control, changed });
+      for (const control of this.later.values()) {
+        this.later.delete(control.id);
+        slice.push(control);
         if (slice.length === kSliceControls) break;
       }
       // The new ones among them are made with one pass of the parser, drawn as they are now.
-      const fresh = slice.filter(({ control }) => !control.element);
-      this.build(fresh.map(({ control }) => control));
-      for (const { changed } of fresh) changed.clear();
-      for (const { control, changed } of slice) {
-        this.draw(control, changed, this.unattached);
+      this.build(slice.filter((control) => !control.element));
+      for (const control of slice) {
+        this.draw(control, WHOLE, this.unattached);
         drawn.push(control);
       }
     }
@@ -383,17 +390,11 @@ export class FormView {
   // Draws the control's element, then puts it in its container (or, given a list, leaves it on
   // it to be put in later), so that its content and style are set before it joins the document.
   draw(control, changed, putLater = null) {
-    const pending = this.later.get(control.id);
-    if (pending) {
-      for (const prop of pending) changed.add(prop);
-      this.later.delete(control.id);
-    }
+    this.later.delete(control.id);
+    // A control just made, or made as its batch was read, may have nothing new since.
     if (!control.element) {
       this.build([control]);
-      changed.clear();
-    }
-    // A control just made, or made as its batch was read, may have nothing new since.
-    if (changed.size > 0) {
+    } else if (changed.size > 0) {
       control.drawing.update(control, changed);
       (control.drawing.place ?? placeBox)(control);
     }
@@ -416,6 +417,13 @@ export class FormView {
   // place of those before it, a new one that of those after it.
   takeFromRun(run, control) {
     const at = run.members.indexOf(control);
+    let heldBefore = false;
+    for (let i = 0; i < at && !heldBefore; i++) heldBefore = run.members[i].held === run;
+    if (!heldBefore) {
+      run.members.splice(0, at + 1);
+      run.comment.before(control.element);
+      return;
+    }
     const rest = new HeldRun(document.createComment(""));
     rest.members = run.members.splice(at);
     rest.members.shift();
@@ -451,13 +459,8 @@ export class FormView {
 
   // Keeps a new control for drawing later, its place among its siblings held by a placeholder
   // it shares with the new siblings held just before it.
-  holdPlace(control, changed) {
-    const pending = this.later.get(control.id);
-    if (pending) {
-      for (const prop of changed) pending.add(prop);
-    } else {
-      this.later.set(control.id, changed);
-    }
+  holdPlace(control) {
+    this.later.set(control.id, control);
     const parent = this.containerElement(control.container);
     const was = control.held;
     if (was?.comment.parentNode === parent) return;
