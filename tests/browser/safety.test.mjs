@@ -184,6 +184,22 @@ test("events the page may not send are dropped and counted, and never reach the 
   page.socket.close();
 });
 
+test("messages of any size up to the limit arrive whole, large and small in turn", async () => {
+  // The host reads a message into a small buffer and lets the large one go after it: a long
+  // message after a short one, a short one after a long one, and sizes either side of the
+  // buffer must each reach the document whole.
+  const page = await openSocket(ORDER);
+  await page.waitFor((m) => m.type === "welcome", "welcome");
+  const items = [21000, 1, 149, 150, 2, 21000, 21000];  // 149 and 150 items: 510 and 513 bytes
+  for (const [i, count] of items.entries()) {
+    const call = 100 + i;
+    page.socket.send(JSON.stringify({ type: "call", call, method: "ItemCount", args: [Array(count).fill("ab").join("|"), "|"] }));
+    const result = await page.waitFor((m) => m.type === "result" && m.call === call, `the result of call ${call}`);
+    assert.equal(result.value, count, `${count} items`);
+  }
+  page.socket.close();
+});
+
 test("a message larger than the limit closes the page with 1009, however much is left unread", async () => {
   // Just over the 64 KiB limit, and far over it: the host must read past what it drops so
   // that its close frame is not lost to a connection reset.

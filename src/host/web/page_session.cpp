@@ -1,5 +1,7 @@
 #include "host/web/page_session.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "host/shared/screen_scale.h"
@@ -19,6 +21,11 @@ namespace {
 
 // A run shorter than this is not worth telling the page about.
 constexpr std::chrono::milliseconds kBusyAfter{300};
+
+// What a read waiting for the page's next message prepares: most messages (acknowledgements,
+// events) fit, and a page mostly sits idle between them, so its buffer stays this small while
+// the document is open; a longer message is read on in larger steps.
+constexpr size_t kIdleReadBytes = 512;
 
 float twips_per_pixel(const platform::settings::Settings& settings) {
   return host::shared::twips_per_pixel_for_dpi(settings.dpi.value_or(96.0));
@@ -76,7 +83,14 @@ void PageSession::on_accept(beast::error_code error) {
 void PageSession::read_next() {
   // One byte past the limit is enough to tell that a message is too large.
   size_t limit = state_->settings->web.max_message_bytes + 1;
-  size_t room = dropping_message_ || buffer_.size() >= limit ? 4096 : limit - buffer_.size();
+  size_t room = 0;
+  if (dropping_message_ || buffer_.size() >= limit) {
+    room = 4096;
+  } else if (buffer_.size() == 0) {
+    room = std::min(limit, kIdleReadBytes);
+  } else {
+    room = limit - buffer_.size();
+  }
   ws_.async_read_some(buffer_, room,
                       beast::bind_front_handler(&PageSession::on_read, shared_from_this()));
 }
@@ -108,6 +122,10 @@ void PageSession::on_read(beast::error_code error, size_t) {
   }
   std::string text = beast::buffers_to_string(buffer_.data());
   buffer_.consume(buffer_.size());
+  // The buffer grew to the largest message so far; it is not kept for the page's idle time.
+  if (buffer_.capacity() > kIdleReadBytes) {
+    buffer_.shrink_to_fit();
+  }
   if (!ws_.got_text()) {
     ++state_->metrics.messages_dropped;
   } else {
