@@ -16,7 +16,7 @@ bool loaded(const shared::ControlEntry& entry) {
 
 // Page elements belong to the arrays whose names end in 2 (Label2, Text2, ...).
 bool on_page(const shared::ControlEntry& entry) {
-  return loaded(entry) && !entry.name.empty() && entry.name.back() == '2';
+  return loaded(entry) && !entry.name().empty() && entry.name().back() == '2';
 }
 
 int count_controls(const shared::ControlTree& tree, bool (*which)(const shared::ControlEntry&)) {

@@ -9,7 +9,7 @@ namespace host::shared {
 using platform::forms::Change;
 
 std::string ControlEntry::display_name() const {
-  return platform::forms::display_name(name, index);
+  return platform::forms::display_name(name(), index);
 }
 
 bool ControlEntry::visible() const {
@@ -104,11 +104,10 @@ void ControlTree::apply(const Change& change) {
       unlink(node);
       ControlEntry& entry = node.entry;
       entry.id = change.id;
-      entry.name = change.name;
       entry.index = change.index;
       entry.cls = change.cls;
       entry.container = change.container;
-      entry.props = PackedProperties(change.props);
+      entry.props = PackedProperties(change.name, change.props);
       link_front(node, change.container.value_or(0));
       break;
     }
@@ -202,7 +201,7 @@ void ControlTree::add_creates(int container, std::vector<Change>& out) const {
     Change& c = out.emplace_back();
     c.kind = Change::Kind::Create;
     c.id = entry.id;
-    c.name = entry.name;
+    c.name = std::string(entry.name());
     c.index = entry.index;
     c.cls = entry.cls;
     c.container = entry.container;
@@ -226,7 +225,7 @@ nlohmann::json ControlTree::to_json() const {
       const ControlEntry* box = find(*entry->container);
       container = box ? nlohmann::json(box->display_name()) : nlohmann::json(*entry->container);
     }
-    out.push_back({{"name", entry->name},
+    out.push_back({{"name", std::string(entry->name())},
                    {"index", entry->index ? nlohmann::json(*entry->index) : nlohmann::json()},
                    {"class", platform::forms::class_name(entry->cls)},
                    {"container", container},

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,14 +18,16 @@
 
 namespace host::shared {
 
+// A web host holds one for each control of each open document: kept small (one allocation, the
+// name and properties packed together).
 struct ControlEntry {
   int id = 0;
-  std::string name;
-  std::optional<int> index;
   platform::forms::ControlClass cls = platform::forms::ControlClass::PictureBox;
+  std::optional<int> index;
   std::optional<int> container;  // the container's id; nullopt for the document
-  PackedProperties props;        // a document holds this copy as long as it is open: kept small
+  PackedProperties props;        // the control's properties, packed with its name
 
+  std::string_view name() const { return props.name(); }
   // "Label1(3)" for an array element, "HScroll1" for a single control.
   std::string display_name() const;
   bool visible() const;

@@ -100,7 +100,7 @@ char* put_record(char* at, Property p, const PropertyValue& value) {
 // Reads records written by put_record; the bytes never come from outside the process.
 class Reader {
  public:
-  Reader(const std::string& bytes, size_t at) : bytes_(bytes), at_(at) {}
+  Reader(std::string_view bytes, size_t at) : bytes_(bytes), at_(at) {}
 
   size_t at() const { return at_; }
   bool done() const { return at_ >= bytes_.size(); }
@@ -188,26 +188,80 @@ class Reader {
 
   std::string text() {
     size_t n = size();
-    std::string t = bytes_.substr(at_, n);
+    std::string t(bytes_.substr(at_, n));
     at_ += n;
     return t;
   }
 
   void skip_text() { at_ += size(); }
 
-  const std::string& bytes_;
+  std::string_view bytes_;
   size_t at_;
 };
 
+constexpr size_t kHeader = 2 * sizeof(uint32_t);
+
+uint32_t header_field(const char* block, size_t which) {
+  uint32_t v = 0;
+  std::memcpy(&v, block + which * sizeof(uint32_t), sizeof(v));
+  return v;
+}
+
 }  // namespace
 
-PackedProperties::PackedProperties(const PropertyList& list) {
+char* PackedProperties::make_block(std::string_view name, size_t records_size) {
+  if (name.empty() && records_size == 0) {
+    block_.reset();
+    return nullptr;
+  }
+  if (name.size() > UINT32_MAX || records_size > UINT32_MAX) {
+    throw std::length_error("packed properties: a control's properties are too long");
+  }
+  auto block = std::make_unique_for_overwrite<char[]>(kHeader + name.size() + records_size);
+  put_fixed(block.get(), static_cast<uint32_t>(name.size()));
+  put_fixed(block.get() + sizeof(uint32_t), static_cast<uint32_t>(records_size));
+  char* records = std::copy(name.begin(), name.end(), block.get() + kHeader);
+  block_ = std::move(block);
+  return records;
+}
+
+std::string_view PackedProperties::name() const {
+  if (!block_) {
+    return {};
+  }
+  return {block_.get() + kHeader, header_field(block_.get(), 0)};
+}
+
+std::string_view PackedProperties::records() const {
+  if (!block_) {
+    return {};
+  }
+  return {block_.get() + kHeader + header_field(block_.get(), 0), header_field(block_.get(), 1)};
+}
+
+PackedProperties::PackedProperties(const PackedProperties& other) {
+  *this = other;
+}
+
+PackedProperties& PackedProperties::operator=(const PackedProperties& other) {
+  if (this != &other) {
+    std::string_view records = other.records();
+    char* at = make_block(other.name(), records.size());
+    std::copy(records.begin(), records.end(), at);
+  }
+  return *this;
+}
+
+bool PackedProperties::operator==(const PackedProperties& other) const {
+  return name() == other.name() && records() == other.records();
+}
+
+PackedProperties::PackedProperties(std::string_view name, const PropertyList& list) {
   size_t size = 0;
   for (const PropertySetting& s : list.settings()) {
     size += record_size(s.value);
   }
-  bytes_.resize(size);
-  char* at = bytes_.data();
+  char* at = make_block(name, size);
   for (const PropertySetting& s : list.settings()) {
     at = put_record(at, s.property, s.value);
   }
@@ -215,7 +269,7 @@ PackedProperties::PackedProperties(const PropertyList& list) {
 
 PropertyList PackedProperties::unpack() const {
   std::vector<PropertySetting> settings;
-  for (Reader r(bytes_, 0); !r.done();) {
+  for (Reader r(records(), 0); !r.done();) {
     Property p = r.property();
     settings.push_back({p, r.value()});
   }
@@ -223,7 +277,7 @@ PropertyList PackedProperties::unpack() const {
 }
 
 std::optional<PackedProperties::Record> PackedProperties::locate(Property p) const {
-  for (Reader r(bytes_, 0); !r.done();) {
+  for (Reader r(records(), 0); !r.done();) {
     size_t start = r.at();
     bool wanted = r.property() == p;
     r.skip_value();
@@ -239,25 +293,29 @@ std::optional<PropertyValue> PackedProperties::find(Property p) const {
   if (!record) {
     return std::nullopt;
   }
-  Reader r(bytes_, record->start);
+  Reader r(records(), record->start);
   r.property();
   return r.value();
 }
 
 void PackedProperties::set(Property p, const PropertyValue& value) {
   size_t size = record_size(value);
-  Record old = locate(p).value_or(Record{bytes_.size(), bytes_.size()});
+  std::string_view now = records();
+  Record old = locate(p).value_or(Record{now.size(), now.size()});
   if (old.end - old.start == size) {
-    put_record(bytes_.data() + old.start, p, value);
+    // The same size (so there is a block): written over in place.
+    put_record(block_.get() + kHeader + name().size() + old.start, p, value);
     return;
   }
-  // The copy is kept for as long as the document is open: the new list is made at its exact
-  // size rather than grown in place, which would leave spare capacity or take a second copy.
-  std::string next(bytes_.size() - (old.end - old.start) + size, '\0');
-  std::memcpy(next.data(), bytes_.data(), old.start);
-  put_record(next.data() + old.start, p, value);
-  std::memcpy(next.data() + old.start + size, bytes_.data() + old.end, bytes_.size() - old.end);
-  bytes_.swap(next);
+  // The copy is kept for as long as the document is open: the new block is made at its exact
+  // size rather than grown in place, which would leave spare capacity. The views of the name
+  // and the records stay valid while the old block is held here.
+  std::string_view name = this->name();
+  std::unique_ptr<char[]> previous = std::move(block_);
+  char* at = make_block(name, now.size() - (old.end - old.start) + size);
+  at = std::copy(now.begin(), now.begin() + static_cast<ptrdiff_t>(old.start), at);
+  at = put_record(at, p, value);
+  std::copy(now.begin() + static_cast<ptrdiff_t>(old.end), now.end(), at);
 }
 
 }  // namespace host::shared

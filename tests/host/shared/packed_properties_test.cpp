@@ -41,7 +41,13 @@ TEST(PackedPropertiesTest, GivesBackEveryValueInItsOrder) {
         << platform::forms::property_name(s.property);
   }
   EXPECT_EQ(packed.find(Property::Path), std::nullopt);
+  EXPECT_EQ(packed.name(), "");
   EXPECT_EQ(PackedProperties().unpack(), PropertyList());
+
+  PackedProperties named("Label1", list);
+  EXPECT_EQ(named.name(), "Label1");
+  EXPECT_EQ(named.unpack(), list);
+  EXPECT_NE(named, packed);
 }
 
 TEST(PackedPropertiesTest, SetsAsAListDoes) {
@@ -57,12 +63,28 @@ TEST(PackedPropertiesTest, SetsAsAListDoes) {
       {Property::Text, std::string()},
       {Property::Path, std::string("/")},
   };
-  PropertyList list = every_kind();
-  PackedProperties packed(list);
-  for (const auto& [property, value] : settings) {
-    list.set(property, value);
-    packed.set(property, value);
-    ASSERT_EQ(packed.unpack(), list) << platform::forms::property_name(property);
+  // With and without a name (one too long to be kept inline), from a full and an empty list;
+  // a copy taken first is a copy of its own and does not follow.
+  const std::vector<std::pair<std::string, PropertyList>> starts = {
+      {"", every_kind()},
+      {"Text1", every_kind()},
+      {std::string(300, 'n'), PropertyList()},
+      {"", PropertyList()},
+  };
+  for (const auto& [name, start] : starts) {
+    PropertyList list = start;
+    PackedProperties packed(name, list);
+    PackedProperties copy = packed;
+    for (const auto& [property, value] : settings) {
+      list.set(property, value);
+      packed.set(property, value);
+      ASSERT_EQ(packed.unpack(), list) << name << " " << platform::forms::property_name(property);
+      ASSERT_EQ(packed.name(), name);
+    }
+    EXPECT_EQ(copy.unpack(), start) << name;
+    EXPECT_EQ(copy.name(), name);
+    copy = packed;
+    EXPECT_EQ(copy, packed) << name;
   }
 }
 
