@@ -1,6 +1,8 @@
 #include "host/shared/control_tree.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "host/shared/property_json.h"
 
@@ -17,6 +19,63 @@ bool ControlEntry::visible() const {
   return v.value_or(false);
 }
 
+ControlTree::Node* ControlTree::node(int id) {
+  return const_cast<Node*>(std::as_const(*this).node(id));
+}
+
+const ControlTree::Node* ControlTree::node(int id) const {
+  if (ids_rise_) {
+    auto it = std::lower_bound(nodes_.begin(), nodes_.end(), id,
+                               [](const Node& n, int wanted) { return n.entry.id < wanted; });
+    return it != nodes_.end() && it->entry.id == id && !it->unloaded ? &*it : nullptr;
+  }
+  for (const Node& n : nodes_) {
+    if (n.entry.id == id && !n.unloaded) {
+      return &n;
+    }
+  }
+  return nullptr;
+}
+
+ControlTree::Node& ControlTree::at(int id) {
+  return const_cast<Node&>(std::as_const(*this).at(id));
+}
+
+const ControlTree::Node& ControlTree::at(int id) const {
+  const Node* n = node(id);
+  if (n == nullptr) {
+    throw std::out_of_range("control tree: a stacking list names a control that is gone");
+  }
+  return *n;
+}
+
+void ControlTree::add(Node node) {
+  if (!nodes_.empty() && node.entry.id <= nodes_.back().entry.id) {
+    ids_rise_ = false;
+  }
+  if (nodes_.size() == nodes_.capacity()) {
+    // Half again rather than twice: the list is held for as long as the document is open.
+    nodes_.reserve(nodes_.size() + nodes_.size() / 2 + 8);
+  }
+  nodes_.push_back(std::move(node));
+}
+
+void ControlTree::unload(Node& node) {
+  node.unloaded = true;
+  node.entry.props = PackedProperties();
+  if (++unloaded_ * 2 > nodes_.size()) {
+    std::erase_if(nodes_, [](const Node& n) { return n.unloaded; });
+    unloaded_ = 0;
+    if (nodes_.capacity() > 2 * nodes_.size() + 16) {
+      nodes_.shrink_to_fit();
+    }
+    // An id that came again may have gone with the unloaded ones.
+    ids_rise_ = std::adjacent_find(nodes_.begin(), nodes_.end(), [](const Node& a, const Node& b) {
+                  return a.entry.id >= b.entry.id;
+                }) == nodes_.end();
+  }
+}
+
 void ControlTree::link_front(Node& node, int container) {
   Stack& stack = stacking_[container];
   node.stacked = true;
@@ -24,7 +83,7 @@ void ControlTree::link_front(Node& node, int container) {
   node.behind = stack.front;
   node.in_front = 0;
   if (stack.front != 0) {
-    nodes_.at(stack.front).in_front = node.entry.id;
+    at(stack.front).in_front = node.entry.id;
   }
   stack.front = node.entry.id;
   if (stack.back == 0) {
@@ -39,7 +98,7 @@ void ControlTree::link_back(Node& node, int container) {
   node.behind = 0;
   node.in_front = stack.back;
   if (stack.back != 0) {
-    nodes_.at(stack.back).behind = node.entry.id;
+    at(stack.back).behind = node.entry.id;
   }
   stack.back = node.entry.id;
   if (stack.front == 0) {
@@ -53,12 +112,12 @@ void ControlTree::unlink(Node& node) {
   }
   Stack& stack = stacking_[node.stacked_in];
   if (node.behind != 0) {
-    nodes_.at(node.behind).in_front = node.in_front;
+    at(node.behind).in_front = node.in_front;
   } else {
     stack.back = node.in_front;
   }
   if (node.in_front != 0) {
-    nodes_.at(node.in_front).behind = node.behind;
+    at(node.in_front).behind = node.behind;
   } else {
     stack.front = node.behind;
   }
@@ -72,7 +131,7 @@ void ControlTree::unstack_all(int container) {
     return;
   }
   for (int id = it->second.back; id != 0;) {
-    Node& node = nodes_.at(id);
+    Node& node = at(id);
     id = node.in_front;
     node.stacked = false;
     node.behind = node.in_front = 0;
@@ -87,7 +146,7 @@ void ControlTree::for_each_stacked(int container, Visit visit) const {
     return;
   }
   for (int id = it->second.back; id != 0;) {
-    const Node& node = nodes_.at(id);
+    const Node& node = at(id);
     id = node.in_front;
     visit(node.entry);
   }
@@ -96,11 +155,14 @@ void ControlTree::for_each_stacked(int container, Visit visit) const {
 void ControlTree::apply(const Change& change) {
   switch (change.kind) {
     case Change::Kind::Create: {
-      auto [it, added] = nodes_.try_emplace(change.id);
-      Node& node = it->second;
-      if (added) {
-        creation_order_.push_back(change.id);
+      Node* existing = node(change.id);
+      if (existing == nullptr) {
+        Node added;
+        added.entry.id = change.id;
+        add(std::move(added));
+        existing = &nodes_.back();
       }
+      Node& node = *existing;
       unlink(node);
       ControlEntry& entry = node.entry;
       entry.id = change.id;
@@ -112,15 +174,15 @@ void ControlTree::apply(const Change& change) {
       break;
     }
     case Change::Kind::Set:
-      if (auto it = nodes_.find(change.id); it != nodes_.end()) {
-        it->second.entry.props.set(change.prop, change.value);
+      if (Node* n = node(change.id)) {
+        n->entry.props.set(change.prop, change.value);
       }
       break;
     case Change::Kind::Reparent:
-      if (auto it = nodes_.find(change.id); it != nodes_.end()) {
-        unlink(it->second);
-        it->second.entry.container = change.container;
-        link_front(it->second, change.container.value_or(0));
+      if (Node* n = node(change.id)) {
+        unlink(*n);
+        n->entry.container = change.container;
+        link_front(*n, change.container.value_or(0));
       }
       break;
     case Change::Kind::ZOrder: {
@@ -129,34 +191,32 @@ void ControlTree::apply(const Change& change) {
         // The listed controls, back to front, are the container's stacking from now on.
         unstack_all(container);
         for (int id : change.order) {
-          if (auto it = nodes_.find(id); it != nodes_.end()) {
-            unlink(it->second);
-            link_front(it->second, container);
+          if (Node* n = node(id)) {
+            unlink(*n);
+            link_front(*n, container);
           }
         }
-      } else if (auto it = nodes_.find(change.id);
-                 it != nodes_.end() && it->second.stacked && it->second.stacked_in == container) {
+      } else if (Node* n = node(change.id); n && n->stacked && n->stacked_in == container) {
         // A control already at the end it goes to stays where it is (a move to the front
         // follows every reparenting).
-        int end = change.position == 1 ? it->second.behind : it->second.in_front;
+        int end = change.position == 1 ? n->behind : n->in_front;
         if (end == 0) {
           break;
         }
-        unlink(it->second);
+        unlink(*n);
         if (change.position == 1) {
-          link_back(it->second, container);
+          link_back(*n, container);
         } else {
-          link_front(it->second, container);
+          link_front(*n, container);
         }
       }
       break;
     }
     case Change::Kind::Destroy:
-      if (auto it = nodes_.find(change.id); it != nodes_.end()) {
-        unlink(it->second);
+      if (Node* n = node(change.id)) {
+        unlink(*n);
         unstack_all(change.id);
-        nodes_.erase(it);
-        std::erase(creation_order_, change.id);
+        unload(*n);
       }
       break;
     case Change::Kind::Refresh:
@@ -167,23 +227,24 @@ void ControlTree::apply(const Change& change) {
 
 std::vector<const ControlEntry*> ControlTree::controls() const {
   std::vector<const ControlEntry*> out;
-  out.reserve(creation_order_.size());
-  for (int id : creation_order_) {
-    out.push_back(&nodes_.at(id).entry);
+  out.reserve(nodes_.size() - unloaded_);
+  for (const Node& n : nodes_) {
+    if (!n.unloaded) {
+      out.push_back(&n.entry);
+    }
   }
   return out;
 }
 
 const ControlEntry* ControlTree::find(int id) const {
-  auto it = nodes_.find(id);
-  return it == nodes_.end() ? nullptr : &it->second.entry;
+  const Node* n = node(id);
+  return n == nullptr ? nullptr : &n->entry;
 }
 
 const ControlEntry* ControlTree::find(const std::string& display_name) const {
-  for (int id : creation_order_) {
-    const ControlEntry& entry = nodes_.at(id).entry;
-    if (entry.display_name() == display_name) {
-      return &entry;
+  for (const Node& n : nodes_) {
+    if (!n.unloaded && n.entry.display_name() == display_name) {
+      return &n.entry;
     }
   }
   return nullptr;
@@ -212,7 +273,7 @@ void ControlTree::add_creates(int container, std::vector<Change>& out) const {
 
 std::vector<Change> ControlTree::as_creates() const {
   std::vector<Change> out;
-  out.reserve(nodes_.size());
+  out.reserve(nodes_.size() - unloaded_);
   add_creates(0, out);
   return out;
 }

@@ -48,7 +48,8 @@ class ControlTree {
   // ZOrder restacks. Repaint and message-box changes leave the tree as it is.
   void apply(const platform::forms::Change& change);
 
-  // The live controls in creation order.
+  // The live controls in creation order. What this and find() give is valid until the next
+  // apply().
   std::vector<const ControlEntry*> controls() const;
   const ControlEntry* find(int id) const;
   const ControlEntry* find(const std::string& display_name) const;
@@ -73,9 +74,10 @@ class ControlTree {
   struct Node {
     ControlEntry entry;
     bool stacked = false;
-    int stacked_in = 0;  // the container (0: document) whose list holds it, when stacked
-    int behind = 0;      // the sibling just behind it, 0 at the back
-    int in_front = 0;    // the sibling just in front of it, 0 at the front
+    bool unloaded = false;  // kept in place until the nodes are compacted
+    int stacked_in = 0;     // the container (0: document) whose list holds it, when stacked
+    int behind = 0;         // the sibling just behind it, 0 at the back
+    int in_front = 0;       // the sibling just in front of it, 0 at the front
   };
   struct Stack {
     int back = 0;
@@ -90,8 +92,23 @@ class ControlTree {
   template <typename Visit>
   void for_each_stacked(int container, Visit visit) const;
 
-  std::vector<int> creation_order_;
-  std::unordered_map<int, Node> nodes_;
+  // The live control of this id, else nullptr.
+  Node* node(int id);
+  const Node* node(int id) const;
+  // The live control a stacking list names (it holds no other).
+  Node& at(int id);
+  const Node& at(int id) const;
+  void add(Node node);
+  void unload(Node& node);
+
+  // The controls in creation order, one after the other (a web host keeps one tree for each
+  // open document: no allocation per control). A document numbers its controls as it makes
+  // them, so the ids rise along the list and a control is found by halving; a change stream
+  // that ever brings a lower id than the last (or an id again) is searched from end to end.
+  // An unloaded control keeps its place, marked, until they are half of the list.
+  std::vector<Node> nodes_;
+  size_t unloaded_ = 0;
+  bool ids_rise_ = true;
   std::unordered_map<int, Stack> stacking_;  // container (0: document) -> its list's ends
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using host::shared::ControlTree;
@@ -191,6 +193,71 @@ TEST_F(ControlTreeTest, StackingFollowsCreatesMovesReparentsAndUnloads) {
       creates.push_back(c.id);
     }
     EXPECT_EQ(creates, step.creates);
+  }
+}
+
+// The ids a document gives rise as it makes controls, but a change stream may bring a lower one
+// or one again; and unloads pile up until the tree drops them. Each step's change, then the ids
+// of the live controls in creation order: each must be found by its id, the unloaded ones not.
+TEST_F(ControlTreeTest, ControlsAreFoundWhateverOrderTheirIdsComeIn) {
+  struct Step {
+    const char* what;
+    std::vector<Change> changes;
+    std::vector<int> live;
+    std::vector<int> gone;
+  };
+  auto labels = [](int from, int to) {
+    std::vector<Change> out;
+    for (int id = from; id <= to; ++id) {
+      out.push_back(create(id, "Label1", id, ControlClass::Label));
+    }
+    return out;
+  };
+  auto unloads = [](int from, int to) {
+    std::vector<Change> out;
+    for (int id = from; id <= to; ++id) {
+      out.push_back(destroy(id));
+    }
+    return out;
+  };
+  std::vector<int> many{1, 2, 3};
+  for (int id = 4; id <= 40; ++id) {
+    many.push_back(id);
+  }
+  const std::vector<Step> steps{
+      {"many more, rising", labels(4, 40), many, {}},
+      {"most unloaded, so the tree is compacted", unloads(5, 39), {1, 2, 3, 4, 40}, {5, 20, 39}},
+      {"a lower id than the last", labels(12, 12), {1, 2, 3, 4, 40, 12}, {5, 39}},
+      {"an unloaded id again, last", {destroy(2), create(2, "HScroll1", std::nullopt,
+                                                       ControlClass::HScrollBar)},
+       {1, 3, 4, 40, 12, 2},
+       {5}},
+      {"the rest unloaded", unloads(1, 40), {}, {1, 2, 12, 40}},
+      {"rising again after all were unloaded", labels(50, 52), {50, 51, 52}, {1, 12}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const Change& change : step.changes) {
+      tree.apply(change);
+    }
+    std::vector<int> live;
+    for (const host::shared::ControlEntry* entry : tree.controls()) {
+      live.push_back(entry->id);
+    }
+    EXPECT_EQ(live, step.live);
+    for (int id : step.live) {
+      const host::shared::ControlEntry* entry = tree.find(id);
+      ASSERT_NE(entry, nullptr) << id;
+      EXPECT_EQ(entry->id, id);
+    }
+    for (int id : step.gone) {
+      EXPECT_EQ(tree.find(id), nullptr) << id;
+    }
+    // Every one lies on the document; the stacking lists link the live ones only.
+    std::vector<int> stacked = tree.stacking_of(std::nullopt);
+    std::sort(stacked.begin(), stacked.end());
+    std::sort(live.begin(), live.end());
+    EXPECT_EQ(stacked, live);
   }
 }
 
