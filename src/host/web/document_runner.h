@@ -8,8 +8,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -138,7 +138,9 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Task> tasks_;
+  // A list, not a deque: an empty one holds no memory, and the queue is empty most of the time
+  // of every open document.
+  std::list<Task> tasks_;
   bool scheduled_ = false;  // a worker runs the document or is about to; stays set once it ended
   bool cancelled_ = false;
   int64_t boxes_shown_ = 0;

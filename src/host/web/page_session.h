@@ -4,7 +4,7 @@
 // the connection's own strand.
 
 #include <chrono>
-#include <deque>
+#include <list>
 #include <memory>
 #include <string>
 
@@ -63,7 +63,7 @@ class PageSession : public std::enable_shared_from_this<PageSession>, public Pag
   boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
   std::shared_ptr<ServerState> state_;
   boost::beast::flat_buffer buffer_;
-  std::deque<std::string> outbox_;
+  std::list<std::string> outbox_;  // empty while the page is idle: a list then holds nothing
   size_t outbox_bytes_ = 0;
   bool writing_ = false;
   bool closing_ = false;
