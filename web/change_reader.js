@@ -96,8 +96,10 @@ function readRecord(record) {
 // The changes of one batch's records, in order; a record this reader does not know is left out.
 export function readChanges(records) {
   const changes = [];
-  for (const record of Array.isArray(records) ? records : []) {
-    const change = readRecord(record);
+  if (!Array.isArray(records)) return changes;
+  // By index: an iterator would make an object for each of a big window's records.
+  for (let i = 0; i < records.length; i++) {
+    const change = readRecord(records[i]);
     if (change) changes.push(change);
   }
   return changes;

@@ -26,6 +26,11 @@ function marksOf(control) {
   return ` data-control="${escapeAttribute(control.shown)}" data-class="${escapeAttribute(control.cls)}"`;
 }
 
+// The property of a control's element that holds the control, for the events on the root (a
+// property rather than a weak map: a big window's thousands of entries would weigh on every
+// collection of young objects).
+const CONTROL = Symbol("control");
+
 // What is pending for a control that has no element yet: it is drawn whole when it is made, so
 // what changed on it before is not kept. Shared by all such controls and never added to.
 const WHOLE = new Set();
@@ -90,14 +95,12 @@ export class FormView {
     // Called after each round of drawing, with the controls it drew and whether nothing is
     // held back for later.
     this.afterDraw = [];
-    // Each control's element -> the control, for the events on the root.
-    this.byElement = new WeakMap();
     for (const type of CONTROL_EVENTS) root.addEventListener(type, (event) => this.dispatch(event));
   }
 
   dispatch(event) {
     const e = event.target?.closest?.("[data-control]");
-    const control = e ? this.byElement.get(e) : undefined;
+    const control = e?.[CONTROL];
     if (!control || this.controls.get(control.id) !== control) return;
     control.drawing.on?.[event.type]?.(control, event, this.actions(control).send);
   }
@@ -110,7 +113,7 @@ export class FormView {
   // Applies one batch of changes; every control it touched is drawn once, at the next frame.
   // more: the host said more batches follow at once.
   applyBatch(changes, { more = false } = {}) {
-    for (const change of changes) this.apply(change);
+    for (let i = 0; i < changes.length; i++) this.apply(changes[i]);
     this.makeNewInSight();
     this.moreComing = more;
     this.requestFrame();
@@ -188,7 +191,7 @@ export class FormView {
     if (this.controls.has(id)) this.destroy(id);
     const control = {
       id, name, index, cls, container: container ?? null, props: props ?? {},
-      drawing: drawingFor(cls), element: null, placed: false, held: null, z: "", view: this,
+      drawing: drawingFor(cls), element: null, placed: false, held: null, z: null, view: this,
       shown: "",
     };
     // Its display name, for its marks and the look-up by name: a control keeps its name.
@@ -236,7 +239,7 @@ export class FormView {
     const ends = this.stackEndsOf(container);
     order.forEach((id, position) => {
       const control = this.controls.get(id);
-      if (control) this.setZ(control, String(kStackBase + position));
+      if (control) this.setZ(control, kStackBase + position);
     });
     ends.front = kStackBase + order.length;
     ends.back = kStackBase;
@@ -247,7 +250,7 @@ export class FormView {
     const control = this.controls.get(id);
     if (!control) return;
     const ends = this.stackEndsOf(container);
-    this.setZ(control, String(position === 1 ? --ends.back : ++ends.front));
+    this.setZ(control, position === 1 ? --ends.back : ++ends.front);
   }
 
   destroy(id) {
@@ -306,21 +309,22 @@ export class FormView {
   build(controls) {
     if (controls.length === 0) return;
     let html = "";
-    for (const control of controls) html += control.drawing.markup(control, marksOf(control));
+    for (let i = 0; i < controls.length; i++) html += controls[i].drawing.markup(controls[i], marksOf(controls[i]));
     const elements = parseElements(html);
     // Each drawing's markup is one element; anything else would give controls others' elements.
     if (elements.length !== controls.length) throw new Error("a control's markup is not one element");
-    controls.forEach((control, i) => {
+    for (let i = 0; i < controls.length; i++) {
+      const control = controls[i];
       this.own(control, elements[i]);
       control.drawing.adopt?.(control);
       (control.drawing.place ?? placeBox)(control);
-    });
+    }
   }
 
   // Makes e the control's element (a drawing that replaces its element tells the view so).
   own(control, e) {
     control.element = e;
-    this.byElement.set(e, control);
+    e[CONTROL] = control;
   }
 
   // deferring: a new control out of sight waits behind a placeholder for drawLater, which runs

@@ -19,7 +19,7 @@ export function placeBox(control) {
 // One style write per drawing: position, size, stacking and visibility together.
 export function setBox(control, left, top, width, height) {
   const text = `left:${left}px;top:${top}px;width:${width}px;height:${height}px;` +
-    (control.z ? `z-index:${control.z};` : "") + (control.props.Visible ? "" : "display:none;") +
+    (typeof control.z === "number" ? `z-index:${control.z};` : "") + (control.props.Visible ? "" : "display:none;") +
     (control.extraStyle ?? "");
   if (control.boxStyle !== text) {
     control.element.style.cssText = text;

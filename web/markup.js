@@ -45,5 +45,9 @@ let parser = null;
 export function parseElements(html) {
   parser ??= document.createElement("template");
   parser.innerHTML = html;
-  return Array.from(parser.content.children);
+  // Copied by index: an iterator would make an object for each of a big window's elements.
+  const children = parser.content.children;
+  const elements = new Array(children.length);
+  for (let i = 0; i < elements.length; i++) elements[i] = children[i];
+  return elements;
 }

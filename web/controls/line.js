@@ -20,9 +20,19 @@ function geometry(control) {
   return { left, top, width: Math.abs(x2 - x1), height: Math.abs(y2 - y1), ends };
 }
 
+// Whether two strokes' ends are the same numbers (compared as numbers: writing a fraction as
+// text is slow, and the markup writes each once already).
+function sameEnds(a, b) {
+  if (!a) return false;
+  for (let i = 0; i < a.length; i++) {
+    for (let k = 0; k < 4; k++) if (a[i][k] !== b[i][k]) return false;
+  }
+  return true;
+}
+
 export function markup(control, marks) {
   const { ends } = geometry(control);
-  control.drawnEnds = String(ends);
+  control.drawnEnds = ends;
   const lines = STROKES.map((stroke, i) => {
     const [x1, y1, x2, y2] = ends[i];
     return `<line stroke="${stroke}" stroke-width="1" shape-rendering="crispEdges" ` +
@@ -36,8 +46,8 @@ export function update() {}
 export function place(control) {
   const { left, top, width, height, ends } = geometry(control);
   setBox(control, left, top, width, height);
-  if (control.drawnEnds === String(ends)) return;
-  control.drawnEnds = String(ends);
+  if (sameEnds(control.drawnEnds, ends)) return;
+  control.drawnEnds = ends;
   [...control.element.children].forEach((line, i) => {
     ["x1", "y1", "x2", "y2"].forEach((name, k) => line.setAttribute(name, String(ends[i][k])));
   });
