@@ -47,13 +47,22 @@ HResult TessalyObject::query_interface(const Guid& iid, void** out) {
 
 template <typename Body>
 HResult TessalyObject::guarded(Body&& body) {
+  HResult result = pc::kOk;
+  ++running_;
   try {
     body();
-    return pc::kOk;
   } catch (const rt::RuntimeError& e) {
     last_error_ = e.description();
-    return pc::runtime_error_result(e.number());
+    result = pc::runtime_error_result(e.number());
+  } catch (...) {
+    --running_;
+    throw;
   }
+  // Between two runs nothing holds a place in the form's lists, so they may move.
+  if (--running_ == 0 && document_) {
+    document_->form().release_spare_capacity();
+  }
+  return result;
 }
 
 HResult TessalyObject::require_document() const {

@@ -48,13 +48,15 @@ class TessalyObject : public platform::component::RefCounted<ITessaly, IDocument
 
  private:
   // Runs body; a run-time error leaving it becomes its failure result and its description is
-  // kept. A cancellation (the host tore the document down) is never caught here.
+  // kept. A cancellation (the host tore the document down) is never caught here. When the
+  // outermost run returns, the form gives back the room its lists grew past their size.
   template <typename Body>
   HResult guarded(Body&& body);
   HResult require_document() const;
 
   std::unique_ptr<Document> document_;
   std::string last_error_;
+  int running_ = 0;  // guarded runs under way (one may call into the object again)
 };
 
 // A new document object with one reference, owned by the caller.

@@ -180,6 +180,16 @@ void Form::emit_stacking(const PictureBox* container) {
   emit(change);
 }
 
+void Form::release_spare_capacity() {
+  owned_.shrink_to_fit();
+  for (auto& array : arrays_) {
+    array->elements_.shrink_to_fit();
+  }
+  for (auto& [box, children] : stacking_) {
+    children.shrink_to_fit();
+  }
+}
+
 void Form::finish_design(const std::vector<std::string>& stacking_back_to_front) {
   for (auto& array : arrays_) {
     array->take_snapshot();

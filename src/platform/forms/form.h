@@ -41,6 +41,11 @@ class Form {
   // from back to front (names as display names; controls not named lie behind, in order).
   void finish_design(const std::vector<std::string>& stacking_back_to_front);
 
+  // Gives back the room the form's lists of controls grew past their size. A document keeps its
+  // form for as long as it is open, and most of what a drawing grew them to is never filled;
+  // called between two runs of the document's code (it moves what the lists hold).
+  void release_spare_capacity();
+
   // "Label1(3)", "Label1(0)", "HScroll1"; nullptr when there is none.
   Control* find(std::string_view display_name) const;
   Control* find(int id) const;

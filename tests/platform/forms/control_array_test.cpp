@@ -26,6 +26,46 @@ TEST(ControlArray, LoadCopiesTheDesignSnapshotNotTheTemplatesCurrentState) {
   EXPECT_EQ(loaded.display_name(), "Text1(1)");
 }
 
+// The form's lists are moved to fit when it gives back their spare room: what it holds, finds
+// and stacks stays the same, and loads and unloads go on from there.
+TEST(ControlArray, GivingBackSpareRoomKeepsWhatTheFormHoldsAndStacks) {
+  DesignForm d;
+  for (int16_t i = 1; i <= 20; ++i) {
+    d.label1.load(i).set_container(i % 2 == 0 ? &d.picture1(0) : nullptr);
+  }
+  for (int16_t i = 3; i <= 20; i += 3) {
+    d.label1.unload(i);
+  }
+  auto names = [](const std::vector<Control*>& controls) {
+    std::vector<std::string> out;
+    out.reserve(controls.size());
+    for (const Control* c : controls) {
+      out.push_back(c->display_name());
+    }
+    return out;
+  };
+  std::vector<std::string> all = names(d.form.controls());
+  std::vector<std::string> on_document = names(d.form.stacking(nullptr));
+  std::vector<std::string> in_picture = names(d.form.stacking(&d.picture1(0)));
+
+  d.form.release_spare_capacity();
+  EXPECT_EQ(names(d.form.controls()), all);
+  EXPECT_EQ(names(d.form.stacking(nullptr)), on_document);
+  EXPECT_EQ(names(d.form.stacking(&d.picture1(0))), in_picture);
+  for (int16_t i = 1; i <= 20; ++i) {
+    EXPECT_EQ(d.label1.loaded(i), i % 3 != 0) << i;
+    EXPECT_EQ(d.form.find("Label1(" + std::to_string(i) + ")") != nullptr, i % 3 != 0) << i;
+  }
+
+  Label& more = d.label1.load(21);
+  d.label1.unload(2);
+  d.form.release_spare_capacity();
+  EXPECT_EQ(&d.label1(21), &more);
+  EXPECT_EQ(d.form.stacking(nullptr).back(), &more);
+  EXPECT_EQ(d.form.find("Label1(2)"), nullptr);
+  EXPECT_EQ(d.form.stacking(&d.picture1(0)).size(), in_picture.size() - 1);
+}
+
 TEST(ControlArray, ComboBoxKeepsTemplateHeightAndGridStartsWithoutColumns) {
   DesignForm d;
   EXPECT_EQ(d.combo1.load(1).height(), 315);
