@@ -2,9 +2,9 @@
 // Soak run of the web host: for a number of minutes, a fixed number of pages at a time open the
 // tabbed demo window over the page protocol, switch tabs and scroll at random, and close. The
 // server is settled three times — after the warm-up, halfway and at the end: every page closed,
-// the closed pages' tokens past their keeping time, the freed memory handed back — and its live
-// heap, resident memory, open descriptors and threads are read each time. Loopback only; it
-// stops by itself.
+// the closed pages' tokens past their keeping time, the freed memory handed back, the pool's idle
+// connections closed — and its live heap, resident memory, open descriptors and threads are read
+// each time. Loopback only; it stops by itself.
 //
 //   node bench/soak/soak.mjs [--minutes 15] [--warmup-minutes 1] [--pages 100] [--build-dir build] [--seed 1]
 //                            [--inspect-seconds 0] [--postgres] [--faults]
@@ -146,7 +146,10 @@ async function quiet(server, returnsBefore) {
 
 // Settles the server and reads its figures: every page closed, then, once the last pages'
 // tokens are past their keeping time, one more page opened and closed, so that the quiet
-// server hands memory back again, which forgets those tokens.
+// server hands memory back again, which forgets those tokens; then the figures once the pool
+// has closed that page's connections (each holds ~200-300 KiB of the driver's): read while some
+// are still kept, the live heap would differ by a connection or two from one settling to the
+// next.
 async function settle(server) {
   await quiet(server, 0);
   await new Promise((resolve) => setTimeout(resolve, TOKEN_KEEP_SECONDS * 1000 + 500));
@@ -155,6 +158,8 @@ async function settle(server) {
   await page.open();
   page.close();
   await quiet(server, returns);
+  await eventually(async () => (await readMetrics(server.origin)).lumara_pool_idle_connections === 0,
+    { timeoutMs: 30000, intervalMs: 100, message: "the pool to close its idle connections" });
   const figures = usage(server.child.pid);
   figures.heapLiveKiB = Math.round((await readMetrics(server.origin)).lumara_heap_live_bytes / 1024);
   return figures;

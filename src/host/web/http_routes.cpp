@@ -89,8 +89,10 @@ HttpResponse metrics_response(ServerState& state, const HttpRequest& request, co
   if (role == ListenerRole::Main && !access.allowed) {
     return refusal(request, access);
   }
-  HttpResponse response = text_response(request, http::status::ok, state.metrics.to_text(),
-                                        "text/plain; version=0.0.4; charset=utf-8");
+  size_t idle_pooled = state.pool ? state.pool->idle_count() : 0;
+  HttpResponse response =
+      text_response(request, http::status::ok, state.metrics.to_text(idle_pooled),
+                    "text/plain; version=0.0.4; charset=utf-8");
   response.set(http::field::cache_control, "no-store");
   return response;
 }

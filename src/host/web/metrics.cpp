@@ -29,7 +29,7 @@ std::string seconds(int64_t nanoseconds) {
 
 }  // namespace
 
-std::string Metrics::to_text() const {
+std::string Metrics::to_text(size_t idle_pooled_connections) const {
   std::string out;
   append(out, "lumara_open_documents", "gauge", "Documents open in pages now.",
          std::to_string(open_documents.load()));
@@ -83,6 +83,9 @@ std::string Metrics::to_text() const {
          std::to_string(documents_closed.load()));
   append(out, "lumara_open_pages", "gauge", "Page connections open now.",
          std::to_string(open_pages.load()));
+  append(out, "lumara_pool_idle_connections", "gauge",
+         "Database connections the pool keeps idle for reuse now.",
+         std::to_string(idle_pooled_connections));
   append(out, "lumara_memory_returns_total", "counter",
          "Times freed memory was handed back to the system while the server was quiet.",
          std::to_string(memory_returns.load()));

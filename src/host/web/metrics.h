@@ -53,7 +53,9 @@ struct Metrics {
 
   // The counters, the histograms, the build and the process figures in the Prometheus text
   // format.
-  std::string to_text() const;
+  // The text of /metrics; idle_pooled_connections: the database connections the pool keeps
+  // idle now (0 without a pool).
+  std::string to_text(size_t idle_pooled_connections) const;
 };
 
 }  // namespace host::web

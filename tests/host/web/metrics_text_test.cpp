@@ -80,7 +80,8 @@ TEST(MetricsTextTest, EverySampleLineIsWellFormedAndNamesTheBuild) {
   Metrics metrics;
   metrics.add_database_time(milliseconds(3));
   metrics.tab_switch.observe(milliseconds(20));
-  std::string text = metrics.to_text();
+  std::string text = metrics.to_text(3);
+  EXPECT_EQ(sample("\n" + text, "lumara_pool_idle_connections"), 3);
   EXPECT_EQ(sample("\n" + text, "lumara_build_info{version=\"" LUMARA_VERSION "\"}"), 1);
   EXPECT_EQ(sample("\n" + text, "lumara_database_wait_seconds_count"), 1);
   EXPECT_EQ(sample("\n" + text, "lumara_tab_switch_seconds_bucket{le=\"0.025\"}"), 1);
