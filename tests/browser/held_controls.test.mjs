@@ -4,30 +4,17 @@
 // created and no placeholder left. The view is driven directly, with the client's own modules.
 
 import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
-import path from "node:path";
 import { after, before, test } from "node:test";
 
 import { launchBrowser } from "./support/browser.mjs";
-import { sourceDir } from "./support/lumara_server.mjs";
-
-const ORIGIN = "http://client.test";
-const PAGE = `<!doctype html><html><head><script type="importmap">
-{"imports": {"lumara/": "/web/"}}</script></head><body><main id="root"></main></body></html>`;
+import { openModulePage } from "./support/module_page.mjs";
 
 let browser;
 let page;
 
 before(async () => {
   browser = await launchBrowser();
-  page = await browser.newPage({ viewport: { width: 800, height: 600 } });
-  await page.route(`${ORIGIN}/**`, async (route) => {
-    const url = new URL(route.request().url());
-    if (url.pathname === "/") return route.fulfill({ contentType: "text/html", body: PAGE });
-    const file = path.join(sourceDir, url.pathname);
-    return route.fulfill({ contentType: "text/javascript", body: await readFile(file, "utf8") });
-  });
-  await page.goto(`${ORIGIN}/`);
+  page = await openModulePage(browser, { body: '<main id="root"></main>' });
 });
 
 after(async () => {
