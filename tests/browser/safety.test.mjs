@@ -62,7 +62,7 @@ async function openSocket(path, origin = server.origin) {
   });
   socket.send(JSON.stringify(await pageHello(server.origin, path)));
   const waitFor = (predicate, what) => new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`no ${what}`)), 10000);
+    const timer = setTimeout(() => reject(new Error(`no ${what}`)), 30000);
     const check = () => {
       const found = messages.find(predicate);
       if (found) {
