@@ -1,8 +1,7 @@
 #pragma once
 // The host's own copy of a document's control tree, kept up to date from the change stream
 // alone: typed properties and each container's stacking. The headless dump is built from this
-// copy, never from the document's internals; the web host judges events by it and can give a
-// page that comes back the whole current tree.
+// copy, never from the document's internals.
 
 #include <optional>
 #include <string>
@@ -18,8 +17,8 @@
 
 namespace host::shared {
 
-// A web host holds one for each control of each open document: kept small (one allocation, the
-// name and properties packed together).
+// A web host holds one for each control of each open document (with the few properties its event
+// filter needs): kept small (one allocation, the name and properties packed together).
 struct ControlEntry {
   int id = 0;
   platform::forms::ControlClass cls = platform::forms::ControlClass::PictureBox;

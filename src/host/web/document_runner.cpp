@@ -315,7 +315,13 @@ void DocumentRunner::take_resume() {
   bool moved_on = comeback.last_batch != last_batch_;
   spdlog::info("page came back doc={} moved_on={}", short_id(id()), moved_on);
   send(welcome(true));
-  for (const platform::forms::Change& change : mirror_.as_creates()) {
+  // The tree comes from the document's own controls: every change it made was applied to them
+  // as it was sent, so they are what the page was told.
+  std::vector<platform::forms::Change> tree;
+  if (HResult hr = document_->current_tree(&tree); !pc::succeeded(hr)) {
+    spdlog::error("no tree for the page that came back doc={}", short_id(id()));
+  }
+  for (const platform::forms::Change& change : tree) {
     if (std::optional<Batch> full = batcher_.add(change)) {
       send_batch(std::move(*full));
     }
@@ -385,7 +391,7 @@ void DocumentRunner::deliver(const PageEvent& page_event) {
     ++setup_.metrics->events_dropped;
     return;
   }
-  if (EventVerdict verdict = judge_event(mirror_, event); verdict != EventVerdict::Deliver) {
+  if (EventVerdict verdict = judge_event(targets_, event); verdict != EventVerdict::Deliver) {
     ++setup_.metrics->events_dropped;
     spdlog::debug("event dropped doc={} control={} reason={}", short_id(id()),
                   log_value(event.control), verdict_name(verdict));
@@ -465,7 +471,7 @@ void DocumentRunner::on_change(const platform::forms::Change& change) {
     end_runaway(controls_alive_ > setup_.limits.controls ? "too many controls"
                                                          : "too many changes");
   }
-  mirror_.apply(change);
+  targets_.apply(change);
   if (std::optional<Batch> full = batcher_.add(change)) {
     send_batch(std::move(*full));
   }

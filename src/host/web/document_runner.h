@@ -15,9 +15,9 @@
 #include <optional>
 #include <string>
 
-#include "host/shared/control_tree.h"
 #include "host/web/change_batcher.h"
 #include "host/web/document_factory.h"
+#include "host/web/event_targets.h"
 #include "host/web/metrics.h"
 #include "host/web/page_sink.h"
 #include "host/web/page_site.h"
@@ -127,7 +127,7 @@ class DocumentRunner : public std::enable_shared_from_this<DocumentRunner>, Page
   std::weak_ptr<PageSink> page_;
   PageSite site_;
   ChangeBatcher batcher_;
-  host::shared::ControlTree mirror_;  // the page's view of the tree, for judging events
+  EventTargets targets_;  // what judging the page's events needs of the page's view of the tree
   lumara::host::ComPtr<lumara::IDocumentObject> document_;
   lumara::host::ComPtr<platform::component::IDispatch> dispatch_;
   std::chrono::nanoseconds waited_in_boxes_{0};

@@ -7,7 +7,7 @@ namespace {
 using host::shared::ControlEntry;
 using Kind = lumara::UserEvent::Kind;
 
-bool shown_with_containers(const host::shared::ControlTree& tree, const ControlEntry* entry) {
+bool shown_with_containers(const EventTargets& targets, const ControlEntry* entry) {
   for (int hops = 0; entry != nullptr && hops < 64; ++hops) {
     if (!entry->visible()) {
       return false;
@@ -15,7 +15,7 @@ bool shown_with_containers(const host::shared::ControlTree& tree, const ControlE
     if (!entry->container) {
       return true;
     }
-    entry = tree.find(*entry->container);
+    entry = targets.find(*entry->container);
   }
   return false;  // a container that is gone, or a loop
 }
@@ -61,12 +61,12 @@ bool is_echo(const ControlEntry& entry, const lumara::UserEvent& event) {
 
 }  // namespace
 
-EventVerdict judge_event(const host::shared::ControlTree& tree, const lumara::UserEvent& event) {
-  const ControlEntry* entry = tree.find(event.control);
+EventVerdict judge_event(const EventTargets& targets, const lumara::UserEvent& event) {
+  const ControlEntry* entry = targets.find(event.control);
   if (entry == nullptr) {
     return EventVerdict::UnknownControl;
   }
-  if (!shown_with_containers(tree, entry)) {
+  if (!shown_with_containers(targets, entry)) {
     return EventVerdict::Hidden;
   }
   if (!platform::forms::takes_event(entry->cls, event.kind)) {

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/component/site.h"
 #include "platform/component/unknown.h"
+#include "platform/forms/change.h"
 #include "platform/forms/control_events.h"
 
 namespace lumara {
@@ -72,6 +74,11 @@ class IDocumentObject : public platform::component::IUnknown {
   virtual HResult members_json(std::string* out) = 0;
   // The description of the last run-time error that left an interface method.
   virtual HResult last_error_description(std::string* out) = 0;
+  // The whole current control tree as the changes that draw it: every live control's Create
+  // with its current properties, each container before what it holds and the children of each
+  // from back to front, so that drawing them in order gives the same stacking. For a page that
+  // comes back to the document; the host keeps no copy of every property.
+  virtual HResult current_tree(std::vector<platform::forms::Change>* out) = 0;
 };
 
 }  // namespace lumara

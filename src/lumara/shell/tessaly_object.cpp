@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lumara/shell/current_tree.h"
 #include "lumara/shell/item_list.h"
 #include "lumara/shell/launch.h"
 #include "lumara/shell/tessaly_type_library.h"
@@ -319,6 +320,17 @@ HResult TessalyObject::last_error_description(std::string* out) {
     return pc::kPointer;
   }
   *out = last_error_;
+  return pc::kOk;
+}
+
+HResult TessalyObject::current_tree(std::vector<platform::forms::Change>* out) {
+  if (out == nullptr) {
+    return pc::kPointer;
+  }
+  if (HResult hr = require_document(); !pc::succeeded(hr)) {
+    return hr;
+  }
+  *out = lumara::current_tree(document_->form());
   return pc::kOk;
 }
 

@@ -42,6 +42,7 @@ class TessalyObject : public platform::component::RefCounted<ITessaly, IDocument
   HResult client_area_changed() override;
   HResult members_json(std::string* out) override;
   HResult last_error_description(std::string* out) override;
+  HResult current_tree(std::vector<platform::forms::Change>* out) override;
 
   // Null until a site is set.
   Document* document() { return document_.get(); }

@@ -1,5 +1,6 @@
 #include "host/web/document_runner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -41,6 +42,7 @@ struct Script {
   std::atomic<bool> destroyed{false};
   std::atomic<bool> ran_after_box{false};
   std::vector<std::string> client_areas;  // "WxH" as each client_area_changed saw it
+  std::vector<Change> tree;               // what current_tree gives
 
   template <typename Pred>
   bool wait(Pred pred) {
@@ -100,6 +102,11 @@ class FakeDocument : public pc::RefCounted<lumara::IDocumentObject> {
   }
   lumara::HResult members_json(std::string*) override { return pc::kOk; }
   lumara::HResult last_error_description(std::string*) override { return pc::kOk; }
+  lumara::HResult current_tree(std::vector<Change>* out) override {
+    std::lock_guard lock(script_.mutex);
+    *out = script_.tree;
+    return pc::kOk;
+  }
 
  private:
   Script& script_;
@@ -437,6 +444,36 @@ TEST_F(DocumentRunnerTest, ThePageIsToldWhileACallRunsButNotWhileABoxWaits) {
 }
 
 // A page that comes back is attached at once but taken up by the document only between two tasks.
+// A page that comes back is drawn from the document's own tree, not from what the host kept of
+// the changes it passed on.
+TEST_F(DocumentRunnerTest, APageThatComesBackIsDrawnFromTheDocumentsTree) {
+  script_.on_show = [](pc::Site& site) { site.on_change(shown_text_box(1)); };
+  script_.tree = {shown_text_box(7)};
+  RunnerLimits limits;
+  limits.reconnect_grace = 10s;
+  auto runner = start(limits);
+  auto has = [](const char* type) {
+    return [type](const std::vector<nlohmann::json>& messages) {
+      return std::any_of(messages.begin(), messages.end(),
+                         [type](const nlohmann::json& m) { return m["type"] == type; });
+    };
+  };
+  ASSERT_TRUE(page_->wait(has("batch")));
+  runner->page_gone(page_.get(), true);
+  auto back = std::make_shared<FakePage>();
+  ASSERT_TRUE(runner->resume(back, back.get(), "http://127.0.0.1/form", "", 1));
+  ASSERT_TRUE(back->wait(has("resumed")));
+  std::vector<int> created;
+  for (const nlohmann::json& batch : back->of_type("batch")) {
+    for (const nlohmann::json& record : batch["changes"]) {
+      created.push_back(record[1].get<int>());
+    }
+  }
+  EXPECT_EQ(created, std::vector<int>{7});
+  runner->cancel();
+  ASSERT_TRUE(wait_until_finished());
+}
+
 // When it goes again before that, the document must not take up a page that is gone (nothing
 // would end it then): a page that left ends it, one whose connection dropped is waited for anew.
 struct PageGoneAgain {

@@ -36,8 +36,8 @@ Change set(int id, Property prop, PropertyValue value) {
 
 // A shown main view holding a text box, a hidden page container holding a button, a shown
 // scroll bar and a hidden test-panel button.
-host::shared::ControlTree tree() {
-  host::shared::ControlTree t;
+EventTargets tree() {
+  EventTargets t;
   t.apply(create(1, "Picture1", 0, ControlClass::PictureBox, std::nullopt,
                  PropertyList({{Property::Visible, true}})));
   t.apply(create(2, "Text1", 1, ControlClass::TextBox, 1,
@@ -67,7 +67,7 @@ lumara::UserEvent event(Kind kind, const char* control, std::string text = {}, i
 }
 
 TEST(EventFilterTest, OnlyEventsOfShownControlsWithNewValuesGoThrough) {
-  host::shared::ControlTree t = tree();
+  EventTargets t = tree();
   struct Case {
     lumara::UserEvent event;
     EventVerdict verdict;
@@ -97,12 +97,91 @@ TEST(EventFilterTest, OnlyEventsOfShownControlsWithNewValuesGoThrough) {
 }
 
 TEST(EventFilterTest, AnUnloadedControlTakesNoEvents) {
-  host::shared::ControlTree t = tree();
+  EventTargets t = tree();
   Change destroy;
   destroy.kind = Change::Kind::Destroy;
   destroy.id = 2;
   t.apply(destroy);
   EXPECT_EQ(judge_event(t, event(Kind::Text, "Text1(1)", "42")), EventVerdict::UnknownControl);
+}
+
+Change with_kind(Change::Kind kind, int id, std::optional<int> container = std::nullopt) {
+  Change c;
+  c.kind = kind;
+  c.id = id;
+  c.container = container;
+  return c;
+}
+
+// The copy keeps only what judging needs: changes to everything else, and changes after the
+// window was drawn, must leave it judging as the document would.
+TEST(EventFilterTest, VerdictsFollowTheChangesMadeAfterDrawing) {
+  struct Case {
+    const char* what;
+    std::vector<Change> changes;
+    lumara::UserEvent event;
+    EventVerdict verdict;
+  } cases[] = {
+      {"a property not kept changes nothing",
+       {set(2, Property::Left, 120.0f), set(2, Property::Caption, std::string("x"))},
+       event(Kind::Text, "Text1(1)", "order_no"),
+       EventVerdict::Echo},
+      {"a container hidden hides what it holds",
+       {set(1, Property::Visible, false)},
+       event(Kind::Text, "Text1(1)", "42"),
+       EventVerdict::Hidden},
+      {"a control moved out of a hidden container is shown",
+       {with_kind(Change::Kind::Reparent, 4, 1)},
+       event(Kind::Click, "Command2(2)"),
+       EventVerdict::Deliver},
+      {"a control moved into a hidden container is hidden",
+       {with_kind(Change::Kind::Reparent, 5, 3)},
+       event(Kind::Scroll, "VScroll1", "", 600),
+       EventVerdict::Hidden},
+      {"a control whose container was unloaded is hidden",
+       {with_kind(Change::Kind::Destroy, 1)},
+       event(Kind::Text, "Text1(1)", "42"),
+       EventVerdict::Hidden},
+      {"restacking changes nothing",
+       {with_kind(Change::Kind::ZOrder, 2, 1)},
+       event(Kind::Text, "Text1(1)", "order_no"),
+       EventVerdict::Echo},
+      {"a value told later is an echo",
+       {set(5, Property::Value, int32_t{600})},
+       event(Kind::Scroll, "VScroll1", "", 600),
+       EventVerdict::Echo},
+      {"an option told off takes a click on",
+       {set(8, Property::Value, false)},
+       event(Kind::Option, "Option1(1)", "", 1),
+       EventVerdict::Deliver},
+      {"an element loaded again is judged by its new properties",
+       {with_kind(Change::Kind::Destroy, 2),
+        create(12, "Text1", 1, ControlClass::TextBox, 1,
+               PropertyList({{Property::Visible, true}, {Property::Text, std::string("42")}}))},
+       event(Kind::Text, "Text1(1)", "order_no"),
+       EventVerdict::Deliver},
+      {"a create of a known id replaces the control",
+       {create(6, "Command0", std::nullopt, ControlClass::CommandButton, std::nullopt,
+               PropertyList({{Property::Left, 0.0f}, {Property::Visible, true}}))},
+       event(Kind::Click, "Command0"),
+       EventVerdict::Deliver},
+      {"a control whose id is lower than the others' is found",
+       {create(-3, "HScroll1", std::nullopt, ControlClass::HScrollBar, std::nullopt,
+               PropertyList({{Property::Visible, true}, {Property::Value, int32_t{7}}}))},
+       event(Kind::Scroll, "HScroll1", "", 7),
+       EventVerdict::Echo},
+      {"a set for an unknown control changes nothing",
+       {set(99, Property::Visible, false), with_kind(Change::Kind::Destroy, 99)},
+       event(Kind::Tab, "SSTab1(0)", "", 1),
+       EventVerdict::Deliver},
+  };
+  for (const Case& c : cases) {
+    EventTargets t = tree();
+    for (const Change& change : c.changes) {
+      t.apply(change);
+    }
+    EXPECT_EQ(judge_event(t, c.event), c.verdict) << c.what;
+  }
 }
 
 }  // namespace

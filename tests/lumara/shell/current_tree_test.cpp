@@ -1,0 +1,148 @@
+// A page that comes back to its document is drawn from the document's own controls: that tree
+// must be exactly the one the change stream drew, control for control (properties, container
+// and stacking), however the document changed since it was first drawn.
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "host/shared/control_tree.h"
+#include "support/document_fixture.h"
+
+namespace lumara::testing {
+namespace {
+
+namespace forms = platform::forms;
+
+struct Scenario {
+  const char* name;
+  // What happens to the drawn window before the page comes back.
+  std::function<void(forms::Form&, IDocumentObject&)> act;
+};
+
+void PrintTo(const Scenario& s, std::ostream* out) {
+  *out << s.name;
+}
+
+// The first live control that matches, else a failure naming what was looked for.
+forms::Control& first(forms::Form& form, const char* what,
+                      const std::function<bool(const forms::Control&)>& match) {
+  for (forms::Control* c : form.controls()) {
+    if (match(*c)) {
+      return *c;
+    }
+  }
+  std::string names;
+  for (forms::Control* c : form.controls()) {
+    names += " " + c->display_name() + ":" + std::string(forms::class_name(c->cls()));
+  }
+  throw std::runtime_error(std::string("the window has no ") + what + ";" + names);
+}
+
+forms::Control& element_of(forms::Form& form, forms::ControlClass cls) {
+  return first(form, "loaded element of the class", [cls](const forms::Control& c) {
+    return c.cls() == cls && c.index().value_or(0) > 0;
+  });
+}
+
+void type_text(IDocumentObject& document, const forms::Control& box, const char* text) {
+  UserEvent event;
+  event.kind = UserEvent::Kind::Text;
+  event.control = box.display_name();
+  event.text = text;
+  std::string escaped;
+  ASSERT_EQ(document.fire_event(event, &escaped), platform::component::kOk) << escaped;
+}
+
+class CurrentTreeTest : public DocumentFixture, public ::testing::WithParamInterface<Scenario> {
+ protected:
+  CurrentTreeTest() {
+    repo.add_window(1, 1001, 0, 700, 0, 1000, "Main");
+    repo.add_control(1001, 14, 5, 60, 5, 400, "Customer");
+    repo.add_control(1001, 0, 10, 30, 10, 110, "Name");
+    repo.add_control(1001, 3, 10, 32, 120, 300, "", "name");
+    repo.add_control(1001, 5, 10, 30, 320, 400, "Private", "OPT_PRIVATE");
+    repo.add_control(1001, 13, 70, 200, 10, 600, "", "lines", "", 0, 77);
+    repo.add_value_item(77, "Article", 80);
+    repo.add_control(1001, 19, 210, 211, 10, 600);
+    repo.add_control(1001, 5, 230, 500, 10, 700, "First", "TAB_D_A", "", 2);
+    repo.add_control(1001, 5, 230, 500, 10, 700, "Second", "TAB_D_B", "", 3);
+    repo.add_window(2, 1002, 0, 100, 0, 100, "Page A");
+    repo.add_control(1002, 0, 10, 30, 10, 110, "A1");
+    repo.add_control(1002, 6, 40, 60, 10, 110, "A2");
+    repo.add_control(1002, 26, 70, 170, 10, 110);
+    repo.add_window(3, 1003, 0, 100, 0, 100, "Page B");
+    repo.add_control(1003, 7, 10, 32, 10, 110, "", "", "b_combo");
+    repo.add_control(1003, 5, 0, 20, 10, 200, "Nested", "TAB_NESTED");
+  }
+};
+
+TEST_P(CurrentTreeTest, IsTheTreeTheChangeStreamDrew) {
+  view_form(1);
+  ASSERT_EQ(boxes(), std::vector<std::string>{});
+  GetParam().act(form(), harness().document_object());
+  ASSERT_EQ(boxes(), std::vector<std::string>{});
+
+  host::shared::ControlTree drawn;
+  for (const forms::Change& change : site.changes()) {
+    drawn.apply(change);
+  }
+  std::vector<forms::Change> expected = drawn.as_creates();
+  std::vector<forms::Change> tree;
+  ASSERT_EQ(harness().document_object().current_tree(&tree), platform::component::kOk);
+  ASSERT_EQ(tree.size(), expected.size());
+  for (size_t i = 0; i < tree.size(); ++i) {
+    const forms::Change& got = tree[i];
+    const forms::Change& want = expected[i];
+    SCOPED_TRACE(forms::display_name(want.name, want.index));
+    EXPECT_EQ(got.kind, forms::Change::Kind::Create);
+    EXPECT_EQ(got.id, want.id);
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.index, want.index);
+    EXPECT_EQ(got.cls, want.cls);
+    EXPECT_EQ(got.container, want.container);
+    EXPECT_EQ(got.props, want.props);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CurrentTreeTest,
+    ::testing::Values(
+        Scenario{"Drawn", [](forms::Form&, IDocumentObject&) {}},
+        Scenario{"TabsSwitchedAndScrolled",
+                 [](forms::Form& form, IDocumentObject&) {
+                   auto& tabs = dynamic_cast<forms::TabControl&>(*form.find("SSTab1(0)"));
+                   tabs.set_tab(1);
+                   dynamic_cast<forms::ScrollBar&>(*form.find("HScroll1")).set_value(300);
+                   tabs.set_tab(0);
+                 }},
+        Scenario{"TextTyped",
+                 [](forms::Form& form, IDocumentObject& document) {
+                   type_text(document, element_of(form, forms::ControlClass::TextBox), "typed");
+                 }},
+        Scenario{"MovedIntoAnotherBoxAndRestacked",
+                 [](forms::Form& form, IDocumentObject&) {
+                   auto& page = dynamic_cast<forms::PictureBox&>(*form.find("Picture2(0)"));
+                   forms::Control& label = element_of(form, forms::ControlClass::Label);
+                   label.set_container(&page);
+                   label.zorder(1);
+                   element_of(form, forms::ControlClass::Shape).set_container(&page);
+                   element_of(form, forms::ControlClass::TextBox).zorder(1);
+                   page.zorder(0);
+                   label.set_container(nullptr);
+                   label.set_caption("moved back");
+                 }},
+        Scenario{"ElementsUnloadedAndLoadedAgain",
+                 [](forms::Form& form, IDocumentObject&) {
+                   forms::Control& label = element_of(form, forms::ControlClass::Label);
+                   forms::ControlArrayBase& labels = *form.array(label.name());
+                   int16_t index = *label.index();
+                   labels.unload(index);
+                   forms::Control& again = labels.load(index);
+                   again.set_visible(true);
+                   labels.load(static_cast<int16_t>(labels.count() + 40)).set_visible(true);
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lumara::testing
