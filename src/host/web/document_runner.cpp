@@ -376,6 +376,7 @@ void DocumentRunner::run_task(const Task& task) {
   setup_.metrics->add_render_time(Clock::now() - started - waited_in_boxes_);
   set_busy(false);
   flush();
+  targets_.release_spare_capacity();
   if (reply) {
     send(std::move(*reply));
   }

@@ -184,5 +184,35 @@ TEST(EventFilterTest, VerdictsFollowTheChangesMadeAfterDrawing) {
   }
 }
 
+// Texts told again and controls unloaded leave bytes behind that the copy drops from time to
+// time: every control left must keep its own name and last text through that.
+TEST(EventFilterTest, NamesAndTextsSurviveManyChangesAndUnloads) {
+  EventTargets t = tree();
+  for (int i = 0; i < 200; ++i) {
+    t.apply(set(2, Property::Text, "typed " + std::to_string(i)));
+    t.apply(set(9, Property::Text, std::string(i % 3 == 0 ? 40 : 1, 'x')));
+  }
+  for (int id : {3, 4, 6}) {
+    t.apply(with_kind(Change::Kind::Destroy, id));
+  }
+  t.apply(set(9, Property::Text, 7));  // not a text: nothing was told as its text
+  struct Case {
+    lumara::UserEvent event;
+    EventVerdict verdict;
+  } cases[] = {
+      {event(Kind::Text, "Text1(1)", "typed 199"), EventVerdict::Echo},
+      {event(Kind::Text, "Text1(1)", "typed 198"), EventVerdict::Deliver},
+      {event(Kind::Select, "Combo1(1)", std::string(1, 'x')), EventVerdict::Deliver},
+      {event(Kind::Select, "Combo1(1)", ""), EventVerdict::Deliver},
+      {event(Kind::Click, "Command0"), EventVerdict::UnknownControl},
+      {event(Kind::Tab, "SSTab1(0)", "", 0), EventVerdict::Echo},
+      {event(Kind::Option, "Option1(1)", "", 1), EventVerdict::Echo},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(judge_event(t, c.event), c.verdict) << c.event.control << " " << c.event.text;
+  }
+  EXPECT_EQ(t.size(), 7u);
+}
+
 }  // namespace
 }  // namespace host::web
