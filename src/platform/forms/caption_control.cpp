@@ -21,10 +21,12 @@ PropertyList CaptionControl<C>::properties() const {
 }
 
 template <ControlClass C>
-std::unique_ptr<Control> CaptionControl<C>::clone() const {
-  auto c = std::make_unique<CaptionControl<C>>(name(), caption_);
-  copy_base_to(*c);
-  return c;
+void CaptionControl<C>::restore(Property p, PropertyValue v) {
+  if (p == Property::Caption) {
+    caption_ = std::move(std::get<std::string>(v));
+    return;
+  }
+  Control::restore(p, std::move(v));
 }
 
 template class CaptionControl<ControlClass::Label>;

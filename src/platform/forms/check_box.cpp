@@ -16,11 +16,12 @@ PropertyList CheckBox::properties() const {
   return box_properties({{Property::Caption, caption()}, {Property::Value, int32_t{value_}}});
 }
 
-std::unique_ptr<Control> CheckBox::clone() const {
-  auto c = std::make_unique<CheckBox>(name(), caption());
-  copy_base_to(*c);
-  c->value_ = value_;
-  return c;
+void CheckBox::restore(Property p, PropertyValue v) {
+  if (p == Property::Value) {
+    value_ = std::get<int32_t>(v);
+    return;
+  }
+  CaptionControl::restore(p, std::move(v));
 }
 
 }  // namespace platform::forms

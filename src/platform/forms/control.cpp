@@ -142,13 +142,29 @@ void Control::emit(Property prop, PropertyValue value) const {
   form_->emit(c);
 }
 
-void Control::copy_base_to(Control& other) const {
-  other.left_ = left_;
-  other.top_ = top_;
-  other.width_ = width_;
-  other.height_ = height_;
-  other.visible_ = visible_;
-  other.tag_ = tag_;
+void Control::restore(Property p, PropertyValue v) {
+  switch (p) {
+    case Property::Left:
+      left_ = std::get<float>(v);
+      break;
+    case Property::Top:
+      top_ = std::get<float>(v);
+      break;
+    case Property::Width:
+      width_ = std::get<float>(v);
+      break;
+    case Property::Height:
+      height_ = std::get<float>(v);
+      break;
+    case Property::Visible:
+      visible_ = std::get<bool>(v);
+      break;
+    case Property::Tag:
+      tag_ = std::move(std::get<std::string>(v));
+      break;
+    default:
+      break;
+  }
 }
 
 void Control::refuse_property() {

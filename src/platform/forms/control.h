@@ -8,14 +8,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/forms/control_class.h"
 #include "platform/forms/property.h"
 
 namespace platform::forms {
 
+class Control;
 class Form;
 class PictureBox;
+
+std::unique_ptr<Control> unpack_template(ControlClass cls, std::string name,
+                                         std::string_view packed);
 
 class Control {
  public:
@@ -66,9 +71,6 @@ class Control {
   // Every property in the class's order (class_properties), as the Create change carries them.
   virtual PropertyList properties() const;
 
-  // A copy of this control's properties for a new array element (no id, not in a form).
-  virtual std::unique_ptr<Control> clone() const = 0;
-
   Form* form() const { return form_; }
 
  protected:
@@ -76,13 +78,17 @@ class Control {
   void emit(Property prop, PropertyValue value) const;
   // The properties every control with a position has, then its own, then Tag.
   PropertyList box_properties(std::initializer_list<PropertySetting> own) const;
-  void copy_base_to(Control& other) const;
+  // Sets one of its properties on a new control, not yet in a form, from an array's packed
+  // template: nothing is reported or checked, the value was one a control held. A class sets
+  // its own properties and passes the others on to the class it extends.
+  virtual void restore(Property p, PropertyValue v);
   // A loaded element answers its events with its template's handlers (the array's handler).
   virtual void copy_handlers_from(const Control&) {}
   [[noreturn]] static void refuse_property();
 
  private:
   friend class Form;
+  friend std::unique_ptr<Control> unpack_template(ControlClass, std::string, std::string_view);
   ControlClass cls_;
   std::string name_;
   std::optional<int16_t> index_;

@@ -49,10 +49,4 @@ void ControlArrayBase::unload(int16_t i) {
   elements_.erase(lower_bound(i));
 }
 
-void ControlArrayBase::take_snapshot() {
-  const Control& element0 = element(0);
-  snapshot_ = element0.clone();
-  design_container_ = element0.container();
-}
-
 }  // namespace platform::forms

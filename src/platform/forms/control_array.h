@@ -1,9 +1,9 @@
 #pragma once
 // A control array: element 0 is the design-time template; load(i) creates element i from the
-// snapshot of the template's design-time properties taken when the document was made.
+// snapshot of the template's design-time properties taken when the document was made, kept
+// packed in the form's store of them (packed_template.h).
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,9 +27,6 @@ class ControlArrayBase {
   // Removes element i; a missing index is refused (340). Element 0 cannot be unloaded (362),
   // nor can a picture box that still holds controls (5): its children would lose their place.
   void unload(int16_t i);
-  // Takes the snapshot that load copies, with the template's container at that moment; the
-  // form takes it once the document is made (a load before that takes it first).
-  void take_snapshot();
   int16_t count() const { return static_cast<int16_t>(elements_.size()); }
 
  private:
@@ -46,7 +43,12 @@ class ControlArrayBase {
   // Sorted by index. Elements are mostly loaded in rising order, so adding one is an append;
   // finding one is a search of one contiguous run, not a walk through scattered tree nodes.
   std::vector<Element> elements_;
-  std::unique_ptr<Control> snapshot_;
+  // Where the snapshot load copies lies in the form's store; the form takes it, with the
+  // template's container at that moment, once the document is made (a load before that takes
+  // it first).
+  static constexpr uint32_t kNoSnapshot = UINT32_MAX;
+  uint32_t snapshot_at_ = kNoSnapshot;
+  uint32_t snapshot_size_ = 0;
   PictureBox* design_container_ = nullptr;
 };
 

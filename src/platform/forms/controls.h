@@ -18,7 +18,9 @@ class CaptionControl : public Control {
   const std::string& caption() const override { return caption_; }
   void set_caption(std::string v) override;
   PropertyList properties() const override;
-  std::unique_ptr<Control> clone() const override;
+
+ protected:
+  void restore(Property p, PropertyValue v) override;
 
  private:
   std::string caption_;
@@ -33,7 +35,9 @@ class TextControl : public Control {
   const std::string& text() const override { return text_; }
   void set_text(std::string v) override;
   PropertyList properties() const override;
-  std::unique_ptr<Control> clone() const override;
+
+ protected:
+  void restore(Property p, PropertyValue v) override;
 
  private:
   std::string text_;
@@ -43,14 +47,12 @@ class PictureBox : public Control {
  public:
   explicit PictureBox(std::string name);
   void refresh();  // repaint now
-  std::unique_ptr<Control> clone() const override;
 };
 
 class CommandButton : public CaptionControl<ControlClass::CommandButton> {
  public:
   using CaptionControl::CaptionControl;
   std::function<void()> on_click;
-  std::unique_ptr<Control> clone() const override;
 
  protected:
   void copy_handlers_from(const Control& other) override;
@@ -67,7 +69,9 @@ class CheckBox : public CaptionControl<ControlClass::CheckBox> {
   int value() const { return value_; }
   void set_value(int v);  // 0 unchecked, 1 checked, 2 grayed; else refused
   PropertyList properties() const override;
-  std::unique_ptr<Control> clone() const override;
+
+ protected:
+  void restore(Property p, PropertyValue v) override;
 
  private:
   int value_ = 0;
@@ -80,7 +84,9 @@ class OptionButton : public CaptionControl<ControlClass::OptionButton> {
   // Selecting one clears the other option buttons of the same container.
   void set_value(bool v);
   PropertyList properties() const override;
-  std::unique_ptr<Control> clone() const override;
+
+ protected:
+  void restore(Property p, PropertyValue v) override;
 
  private:
   bool value_ = false;
@@ -101,10 +107,10 @@ class ScrollBar : public Control {
   void set_large_change(int32_t v);  // 1..32767, else refused
   std::function<void()> on_change;
   PropertyList properties() const override;
-  std::unique_ptr<Control> clone() const override;
 
  protected:
   void copy_handlers_from(const Control& other) override;
+  void restore(Property p, PropertyValue v) override;
 
  private:
   int16_t value_ = 0, max_ = 32767, small_change_ = 1, large_change_ = 1;
@@ -139,10 +145,10 @@ class TabControl : public Control {
 
   std::function<void(int16_t index, int16_t previous_tab)> on_click;
   PropertyList properties() const override;
-  std::unique_ptr<Control> clone() const override;
 
  protected:
   void copy_handlers_from(const Control& other) override;
+  void restore(Property p, PropertyValue v) override;
 
  private:
   std::vector<std::string> captions_;
@@ -182,7 +188,9 @@ class DataGrid : public Control {
   Columns& columns() { return columns_; }
   const Columns& columns() const { return columns_; }
   PropertyList properties() const override;
-  std::unique_ptr<Control> clone() const override;
+
+ protected:
+  void restore(Property p, PropertyValue v) override;
 
  private:
   Columns columns_;
@@ -198,7 +206,9 @@ class Shape : public Control {
   void set_draw_mode(int v);     // 1..16
   void set_fill_style(int v);    // 0..7; 0 = solid in the container's back colour
   PropertyList properties() const override;
-  std::unique_ptr<Control> clone() const override;
+
+ protected:
+  void restore(Property p, PropertyValue v) override;
 
  private:
   int border_style_ = 1, draw_mode_ = 13, fill_style_ = 1;
@@ -216,7 +226,8 @@ class Line : public Control {
   void set_x2(float v);
   void set_y2(float v);
   PropertyList properties() const override;  // no Left/Top/Width/Height
-  std::unique_ptr<Control> clone() const override;
+ protected:
+  void restore(Property p, PropertyValue v) override;
 
  private:
   float x1_, y1_, x2_, y2_;
@@ -231,7 +242,6 @@ class DirListBox : public Control {
   const std::string& path() const { return path_; }
   const std::vector<std::string>& entries() const { return entries_; }
   PropertyList properties() const override;
-  std::unique_ptr<Control> clone() const override;
 
  private:
   friend class Form;

@@ -75,11 +75,12 @@ PropertyList DataGrid::properties() const {
   return box_properties({{Property::Columns, columns_.columns_}});
 }
 
-std::unique_ptr<Control> DataGrid::clone() const {
-  auto c = std::make_unique<DataGrid>(name());
-  copy_base_to(*c);
-  c->columns_.columns_ = columns_.columns_;
-  return c;
+void DataGrid::restore(Property p, PropertyValue v) {
+  if (p == Property::Columns) {
+    columns_.columns_ = std::move(std::get<std::vector<GridColumn>>(v));
+    return;
+  }
+  Control::restore(p, std::move(v));
 }
 
 }  // namespace platform::forms

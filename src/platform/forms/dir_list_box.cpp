@@ -39,12 +39,4 @@ PropertyList DirListBox::properties() const {
   return box_properties({{Property::Path, path_}, {Property::Entries, entries_}});
 }
 
-std::unique_ptr<Control> DirListBox::clone() const {
-  auto c = std::make_unique<DirListBox>(name());
-  copy_base_to(*c);
-  c->path_ = path_;
-  c->entries_ = entries_;
-  return c;
-}
-
 }  // namespace platform::forms

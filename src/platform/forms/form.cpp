@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/forms/packed_template.h"
 #include "platform/forms/refusals.h"
 
 namespace platform::forms {
@@ -75,18 +76,29 @@ Control& Form::load_element(ControlArrayBase& array, int16_t index) {
   if (array.loaded(index)) {
     runtime::raise_already_loaded();
   }
-  if (!array.snapshot_) {
-    array.take_snapshot();
+  if (array.snapshot_at_ == ControlArrayBase::kNoSnapshot) {
+    take_snapshot(array);
   }
 
-  std::unique_ptr<Control> element = array.snapshot_->clone();
-  element->visible_ = false;
+  const Control& element0 = array.element(0);
+  std::unique_ptr<Control> element = unpack_template(
+      element0.cls(), array.name(),
+      std::string_view(snapshots_).substr(array.snapshot_at_, array.snapshot_size_));
   element->container_ = array.design_container_;
-  element->copy_handlers_from(array.element(0));
+  element->copy_handlers_from(element0);
   Control* loaded = element.get();
   adopt(std::move(element), index);
   array.insert(index, loaded);
   return *loaded;
+}
+
+void Form::take_snapshot(ControlArrayBase& array) {
+  const Control& element0 = array.element(0);
+  size_t at = snapshots_.size();
+  pack_template(element0, snapshots_);
+  array.snapshot_at_ = static_cast<uint32_t>(at);
+  array.snapshot_size_ = static_cast<uint32_t>(snapshots_.size() - at);
+  array.design_container_ = element0.container();
 }
 
 void Form::destroy(Control& c) {
@@ -182,6 +194,7 @@ void Form::emit_stacking(const PictureBox* container) {
 
 void Form::release_spare_capacity() {
   owned_.shrink_to_fit();
+  snapshots_.shrink_to_fit();
   for (auto& array : arrays_) {
     array->elements_.shrink_to_fit();
   }
@@ -191,9 +204,12 @@ void Form::release_spare_capacity() {
 }
 
 void Form::finish_design(const std::vector<std::string>& stacking_back_to_front) {
+  // Taken afresh for every array, so that a snapshot a load took earlier leaves no bytes behind.
+  snapshots_.clear();
   for (auto& array : arrays_) {
-    array->take_snapshot();
+    take_snapshot(*array);
   }
+  snapshots_.shrink_to_fit();
 
   std::vector<Control*> named;
   for (const std::string& name : stacking_back_to_front) {

@@ -73,6 +73,8 @@ class Form {
   void adopt(std::unique_ptr<Control> c, std::optional<int16_t> index);
   void register_array(std::unique_ptr<ControlArrayBase> array, std::unique_ptr<Control> element0);
   Control& load_element(ControlArrayBase& array, int16_t index);
+  // Packs the array's template at the end of the store of snapshots.
+  void take_snapshot(ControlArrayBase& array);
   void destroy(Control& c);
   void emit(const Change& change);
   void move_to(Control& c, PictureBox* container);
@@ -85,6 +87,8 @@ class Form {
   std::vector<std::unique_ptr<Control>> owned_;  // in creation order
   std::vector<std::unique_ptr<ControlArrayBase>> arrays_;
   std::unordered_map<const PictureBox*, std::vector<Control*>> stacking_;
+  // Every array's packed snapshot, one after the other: one block for the whole form.
+  std::string snapshots_;
   bool design_done_ = false;
 };
 

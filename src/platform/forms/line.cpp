@@ -48,10 +48,23 @@ PropertyList Line::properties() const {
                        {Property::Tag, tag()}});
 }
 
-std::unique_ptr<Control> Line::clone() const {
-  auto c = std::make_unique<Line>(name(), x1_, y1_, x2_, y2_);
-  copy_base_to(*c);
-  return c;
+void Line::restore(Property p, PropertyValue v) {
+  switch (p) {
+    case Property::X1:
+      x1_ = std::get<float>(v);
+      return;
+    case Property::Y1:
+      y1_ = std::get<float>(v);
+      return;
+    case Property::X2:
+      x2_ = std::get<float>(v);
+      return;
+    case Property::Y2:
+      y2_ = std::get<float>(v);
+      return;
+    default:
+      Control::restore(p, std::move(v));
+  }
 }
 
 }  // namespace platform::forms

@@ -30,11 +30,12 @@ PropertyList OptionButton::properties() const {
   return box_properties({{Property::Caption, caption()}, {Property::Value, value_}});
 }
 
-std::unique_ptr<Control> OptionButton::clone() const {
-  auto c = std::make_unique<OptionButton>(name(), caption());
-  copy_base_to(*c);
-  c->value_ = value_;
-  return c;
+void OptionButton::restore(Property p, PropertyValue v) {
+  if (p == Property::Value) {
+    value_ = std::get<bool>(v);
+    return;
+  }
+  CaptionControl::restore(p, std::move(v));
 }
 
 }  // namespace platform::forms

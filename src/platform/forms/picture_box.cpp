@@ -21,10 +21,4 @@ void PictureBox::refresh() {
   form()->emit(c);
 }
 
-std::unique_ptr<Control> PictureBox::clone() const {
-  auto c = std::make_unique<PictureBox>(name());
-  copy_base_to(*c);
-  return c;
-}
-
 }  // namespace platform::forms

@@ -57,15 +57,24 @@ PropertyList ScrollBar::properties() const {
                          {Property::LargeChange, int32_t{large_change_}}});
 }
 
-std::unique_ptr<Control> ScrollBar::clone() const {
-  auto c = std::make_unique<ScrollBar>(cls(), name());
-  copy_base_to(*c);
-  c->value_ = value_;
-  c->max_ = max_;
-  c->small_change_ = small_change_;
-  c->large_change_ = large_change_;
-  c->on_change = on_change;
-  return c;
+void ScrollBar::restore(Property p, PropertyValue v) {
+  auto whole = [&v] { return static_cast<int16_t>(std::get<int32_t>(v)); };
+  switch (p) {
+    case Property::Value:
+      value_ = whole();
+      return;
+    case Property::Max:
+      max_ = whole();
+      return;
+    case Property::SmallChange:
+      small_change_ = whole();
+      return;
+    case Property::LargeChange:
+      large_change_ = whole();
+      return;
+    default:
+      Control::restore(p, std::move(v));
+  }
 }
 
 void ScrollBar::copy_handlers_from(const Control& other) {

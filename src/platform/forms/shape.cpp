@@ -38,13 +38,20 @@ PropertyList Shape::properties() const {
                          {Property::FillStyle, int32_t{fill_style_}}});
 }
 
-std::unique_ptr<Control> Shape::clone() const {
-  auto c = std::make_unique<Shape>(name());
-  copy_base_to(*c);
-  c->border_style_ = border_style_;
-  c->draw_mode_ = draw_mode_;
-  c->fill_style_ = fill_style_;
-  return c;
+void Shape::restore(Property p, PropertyValue v) {
+  switch (p) {
+    case Property::BorderStyle:
+      border_style_ = std::get<int32_t>(v);
+      return;
+    case Property::DrawMode:
+      draw_mode_ = std::get<int32_t>(v);
+      return;
+    case Property::FillStyle:
+      fill_style_ = std::get<int32_t>(v);
+      return;
+    default:
+      Control::restore(p, std::move(v));
+  }
 }
 
 }  // namespace platform::forms

@@ -115,15 +115,25 @@ PropertyList TabControl::properties() const {
                          {Property::Stored, stored_}});
 }
 
-std::unique_ptr<Control> TabControl::clone() const {
-  auto c = std::make_unique<TabControl>(name());
-  copy_base_to(*c);
-  c->captions_ = captions_;
-  c->tabs_per_row_ = tabs_per_row_;
-  c->tab_ = tab_;
-  c->stored_ = stored_;
-  c->on_click = on_click;
-  return c;
+void TabControl::restore(Property p, PropertyValue v) {
+  switch (p) {
+    case Property::Tabs:
+      return;  // the number of tabs is that of the captions, set with them
+    case Property::TabsPerRow:
+      tabs_per_row_ = static_cast<int16_t>(std::get<int32_t>(v));
+      return;
+    case Property::Tab:
+      tab_ = static_cast<int16_t>(std::get<int32_t>(v));
+      return;
+    case Property::TabCaptions:
+      captions_ = std::move(std::get<std::vector<std::string>>(v));
+      return;
+    case Property::Stored:
+      stored_ = std::get<int32_t>(v);
+      return;
+    default:
+      Control::restore(p, std::move(v));
+  }
 }
 
 void TabControl::copy_handlers_from(const Control& other) {

@@ -21,10 +21,12 @@ PropertyList TextControl<C>::properties() const {
 }
 
 template <ControlClass C>
-std::unique_ptr<Control> TextControl<C>::clone() const {
-  auto c = std::make_unique<TextControl<C>>(name(), text_);
-  copy_base_to(*c);
-  return c;
+void TextControl<C>::restore(Property p, PropertyValue v) {
+  if (p == Property::Text) {
+    text_ = std::move(std::get<std::string>(v));
+    return;
+  }
+  Control::restore(p, std::move(v));
 }
 
 template class TextControl<ControlClass::TextBox>;
