@@ -307,6 +307,27 @@ void DocumentRunner::take_resume() {
     }
     comeback = std::move(*comeback_);
     comeback_.reset();
+  }
+  // The tree comes from the document's own controls: every change it made was applied to them
+  // as it was sent, so they are what the page was told. A document that cannot give it ends
+  // (its callers see it cancelled), and the page, closed, opens a new one rather than showing
+  // an empty window.
+  std::vector<platform::forms::Change> tree;
+  lumara::host::ComPtr<lumara::IDocumentTree> source = document_.as<lumara::IDocumentTree>();
+  if (HResult hr = source ? source->current_tree(&tree) : pc::kNoInterface; !pc::succeeded(hr)) {
+    spdlog::error("no tree for the page that came back doc={}", short_id(id()));
+    {
+      std::lock_guard lock(mutex_);
+      cancelled_ = true;
+      wake_.notify_all();
+    }
+    if (auto page = comeback.page.lock()) {
+      page->close("The document could not be shown again");
+    }
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
     detached_ = false;
     batches_acknowledged_ = last_batch_;
   }
@@ -315,12 +336,6 @@ void DocumentRunner::take_resume() {
   bool moved_on = comeback.last_batch != last_batch_;
   spdlog::info("page came back doc={} moved_on={}", short_id(id()), moved_on);
   send(welcome(true));
-  // The tree comes from the document's own controls: every change it made was applied to them
-  // as it was sent, so they are what the page was told.
-  std::vector<platform::forms::Change> tree;
-  if (HResult hr = document_->current_tree(&tree); !pc::succeeded(hr)) {
-    spdlog::error("no tree for the page that came back doc={}", short_id(id()));
-  }
   for (const platform::forms::Change& change : tree) {
     if (std::optional<Batch> full = batcher_.add(change)) {
       send_batch(std::move(*full));

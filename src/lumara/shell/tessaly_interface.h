@@ -26,6 +26,8 @@ constexpr Guid kInterfaceId{
     0xA3AAC6FA, 0x66EB, 0x4FAD, {0xBE, 0x8B, 0x69, 0x84, 0xEE, 0x1B, 0xAA, 0x84}};
 constexpr Guid kDocumentObjectId{
     0x33C53DEB, 0x471C, 0x4373, {0x9B, 0x47, 0x07, 0xEF, 0x14, 0xE4, 0x80, 0x9F}};
+constexpr Guid kDocumentTreeId{
+    0xF5DDC5E6, 0x73C5, 0x447E, {0x95, 0xCC, 0xC9, 0x3A, 0xAD, 0x70, 0x3A, 0x09}};
 
 constexpr platform::component::DispId kDispViewForm = 0x60030006;
 constexpr platform::component::DispId kDispItem = 0x60030009;
@@ -74,10 +76,18 @@ class IDocumentObject : public platform::component::IUnknown {
   virtual HResult members_json(std::string* out) = 0;
   // The description of the last run-time error that left an interface method.
   virtual HResult last_error_description(std::string* out) = 0;
-  // The whole current control tree as the changes that draw it: every live control's Create
-  // with its current properties, each container before what it holds and the children of each
-  // from back to front, so that drawing them in order gives the same stacking. For a page that
-  // comes back to the document; the host keeps no copy of every property.
+};
+
+// The document's current control tree, for a host that keeps no copy of every property (a
+// page that comes back to the document is drawn from it). An interface of its own, so that a
+// host meeting a document built before it finds the interface missing rather than calling past
+// the end of IDocumentObject.
+class IDocumentTree : public platform::component::IUnknown {
+ public:
+  static constexpr Guid iid = kDocumentTreeId;
+  // The whole tree as the changes that draw it: every live control's Create with its current
+  // properties, each container before what it holds and the children of each from back to
+  // front, so that drawing them in order gives the same stacking.
   virtual HResult current_tree(std::vector<platform::forms::Change>* out) = 0;
 };
 

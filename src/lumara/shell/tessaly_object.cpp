@@ -43,6 +43,9 @@ HResult TessalyObject::query_interface(const Guid& iid, void** out) {
   if (iid == IDocumentObject::iid) {
     return pc::hand_out<IDocumentObject>(this, out);
   }
+  if (iid == IDocumentTree::iid) {
+    return pc::hand_out<IDocumentTree>(this, out);
+  }
   return pc::kNoInterface;
 }
 

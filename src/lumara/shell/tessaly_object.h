@@ -12,7 +12,8 @@
 
 namespace lumara {
 
-class TessalyObject : public platform::component::RefCounted<ITessaly, IDocumentObject> {
+class TessalyObject
+    : public platform::component::RefCounted<ITessaly, IDocumentObject, IDocumentTree> {
  public:
   TessalyObject();
   ~TessalyObject() override;
@@ -42,6 +43,8 @@ class TessalyObject : public platform::component::RefCounted<ITessaly, IDocument
   HResult client_area_changed() override;
   HResult members_json(std::string* out) override;
   HResult last_error_description(std::string* out) override;
+
+  // IDocumentTree
   HResult current_tree(std::vector<platform::forms::Change>* out) override;
 
   // Null until a site is set.

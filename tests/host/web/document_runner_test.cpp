@@ -43,6 +43,7 @@ struct Script {
   std::atomic<bool> ran_after_box{false};
   std::vector<std::string> client_areas;  // "WxH" as each client_area_changed saw it
   std::vector<Change> tree;               // what current_tree gives
+  bool without_tree = false;              // a document built before it could give its tree
 
   template <typename Pred>
   bool wait(Pred pred) {
@@ -51,7 +52,7 @@ struct Script {
   }
 };
 
-class FakeDocument : public pc::RefCounted<lumara::IDocumentObject> {
+class FakeDocument : public pc::RefCounted<lumara::IDocumentObject, lumara::IDocumentTree> {
  public:
   explicit FakeDocument(Script& script) : script_(script) {}
   ~FakeDocument() override {
@@ -62,6 +63,10 @@ class FakeDocument : public pc::RefCounted<lumara::IDocumentObject> {
     if (iid == lumara::IDocumentObject::iid || iid == pc::IUnknown::iid) {
       return pc::hand_out<lumara::IDocumentObject>(this, out);
     }
+    if (iid == lumara::IDocumentTree::iid && !script_.without_tree) {
+      return pc::hand_out<lumara::IDocumentTree>(this, out);
+    }
+    *out = nullptr;
     return pc::kNoInterface;
   }
   lumara::HResult set_site(pc::Site* site) override {
@@ -443,37 +448,79 @@ TEST_F(DocumentRunnerTest, ThePageIsToldWhileACallRunsButNotWhileABoxWaits) {
   EXPECT_EQ(page_->busy(), (std::vector<bool>{true, false, true, false}));
 }
 
-// A page that comes back is attached at once but taken up by the document only between two tasks.
 // A page that comes back is drawn from the document's own tree, not from what the host kept of
 // the changes it passed on.
-TEST_F(DocumentRunnerTest, APageThatComesBackIsDrawnFromTheDocumentsTree) {
-  script_.on_show = [](pc::Site& site) { site.on_change(shown_text_box(1)); };
-  script_.tree = {shown_text_box(7)};
-  RunnerLimits limits;
-  limits.reconnect_grace = 10s;
-  auto runner = start(limits);
-  auto has = [](const char* type) {
-    return [type](const std::vector<nlohmann::json>& messages) {
-      return std::any_of(messages.begin(), messages.end(),
-                         [type](const nlohmann::json& m) { return m["type"] == type; });
+// What a page that comes back to the document is sent; without_tree: the document cannot give
+// its tree.
+struct Comeback {
+  std::vector<nlohmann::json> batches;
+  size_t resumed = 0;  // "resumed" messages
+  std::string closed;  // why the page was closed; empty while it is open
+  bool finished = false;
+};
+
+class DocumentRunnerComebackTest : public DocumentRunnerTest {
+ protected:
+  Comeback come_back(bool without_tree) {
+    script_.on_show = [](pc::Site& site) { site.on_change(shown_text_box(1)); };
+    script_.tree = {shown_text_box(7)};
+    script_.without_tree = without_tree;
+    RunnerLimits limits;
+    limits.reconnect_grace = 10s;
+    auto runner = start(limits);
+    auto has = [](const char* type) {
+      return [type](const std::vector<nlohmann::json>& messages) {
+        return std::any_of(messages.begin(), messages.end(),
+                           [type](const nlohmann::json& m) { return m["type"] == type; });
+      };
     };
-  };
-  ASSERT_TRUE(page_->wait(has("batch")));
-  runner->page_gone(page_.get(), true);
-  auto back = std::make_shared<FakePage>();
-  ASSERT_TRUE(runner->resume(back, back.get(), "http://127.0.0.1/form", "", 1));
-  ASSERT_TRUE(back->wait(has("resumed")));
+    Comeback seen;
+    if (!page_->wait(has("batch"))) {
+      ADD_FAILURE() << "the first page got no batch";
+      return seen;
+    }
+    runner->page_gone(page_.get(), true);
+    auto back = std::make_shared<FakePage>();
+    EXPECT_TRUE(runner->resume(back, back.get(), "http://127.0.0.1/form", "", 1));
+    if (without_tree) {
+      seen.finished = wait_until_finished();
+    } else {
+      EXPECT_TRUE(back->wait(has("resumed")));
+      runner->cancel();
+      seen.finished = wait_until_finished();
+    }
+    seen.batches = back->of_type("batch");
+    seen.resumed = back->of_type("resumed").size();
+    seen.closed = back->closed();
+    return seen;
+  }
+};
+
+// Drawn from the document's own tree, not from what the host kept of the changes it passed on.
+TEST_F(DocumentRunnerComebackTest, IsDrawnFromTheDocumentsTree) {
+  Comeback seen = come_back(false);
   std::vector<int> created;
-  for (const nlohmann::json& batch : back->of_type("batch")) {
+  for (const nlohmann::json& batch : seen.batches) {
     for (const nlohmann::json& record : batch["changes"]) {
       created.push_back(record[1].get<int>());
     }
   }
   EXPECT_EQ(created, std::vector<int>{7});
-  runner->cancel();
-  ASSERT_TRUE(wait_until_finished());
+  EXPECT_EQ(seen.resumed, 1u);
+  EXPECT_TRUE(seen.finished);
 }
 
+// A document that cannot give its tree ends, and the page is closed (it then opens a new
+// document) rather than told it resumed with an empty window.
+TEST_F(DocumentRunnerComebackTest, WithoutTheDocumentsTreeThePageIsClosedAndTheDocumentEnds) {
+  Comeback seen = come_back(true);
+  EXPECT_TRUE(seen.finished);
+  EXPECT_FALSE(seen.closed.empty());
+  EXPECT_TRUE(seen.batches.empty());
+  EXPECT_EQ(seen.resumed, 0u);
+}
+
+// A page that comes back is attached at once but taken up by the document only between two tasks.
 // When it goes again before that, the document must not take up a page that is gone (nothing
 // would end it then): a page that left ends it, one whose connection dropped is waited for anew.
 struct PageGoneAgain {

@@ -88,8 +88,14 @@ TEST_P(CurrentTreeTest, IsTheTreeTheChangeStreamDrew) {
     drawn.apply(change);
   }
   std::vector<forms::Change> expected = drawn.as_creates();
+  // The document gives its tree through an interface of its own.
+  void* source = nullptr;
+  ASSERT_EQ(harness().document_object().query_interface(lumara::IDocumentTree::iid, &source),
+            platform::component::kOk);
   std::vector<forms::Change> tree;
-  ASSERT_EQ(harness().document_object().current_tree(&tree), platform::component::kOk);
+  HResult got_tree = static_cast<lumara::IDocumentTree*>(source)->current_tree(&tree);
+  static_cast<lumara::IDocumentTree*>(source)->release();
+  ASSERT_EQ(got_tree, platform::component::kOk);
   ASSERT_EQ(tree.size(), expected.size());
   for (size_t i = 0; i < tree.size(); ++i) {
     const forms::Change& got = tree[i];
