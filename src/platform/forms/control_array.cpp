@@ -17,6 +17,9 @@ std::vector<ControlArrayBase::Element>::const_iterator ControlArrayBase::lower_b
 }
 
 Control* ControlArrayBase::lookup(int16_t i) const {
+  if (i == 0) {
+    return element0_;
+  }
   auto it = lower_bound(i);
   return it != elements_.end() && it->first == i ? it->second : nullptr;
 }
@@ -34,18 +37,18 @@ Control& ControlArrayBase::element(int16_t i) const {
 }
 
 Control& ControlArrayBase::load(int16_t i) {
-  return form_->load_element(*this, i);
+  return form().load_element(*this, i);
 }
 
 void ControlArrayBase::unload(int16_t i) {
+  if (i == 0) {
+    runtime::raise(kCannotUnloadDesignTime, "Can't unload controls created at design time");
+  }
   auto it = lower_bound(i);
   if (it == elements_.end() || it->first != i) {
     runtime::raise_element_missing();
   }
-  if (i == 0) {
-    runtime::raise(kCannotUnloadDesignTime, "Can't unload controls created at design time");
-  }
-  form_->destroy(*it->second);
+  form().destroy(*it->second);
   elements_.erase(lower_bound(i));
 }
 

@@ -14,10 +14,11 @@ namespace platform::forms {
 
 class ControlArrayBase {
  public:
-  ControlArrayBase(Form& form, std::string name) : form_(&form), name_(std::move(name)) {}
+  // The array of element0, which it holds from then on (element 0 is never unloaded).
+  explicit ControlArrayBase(Control& element0) : element0_(&element0) {}
   virtual ~ControlArrayBase() = default;
 
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return element0_->name(); }
   // The element with index i; a missing one is refused (340).
   Control& element(int16_t i) const;
   bool loaded(int16_t i) const { return lookup(i) != nullptr; }
@@ -27,21 +28,24 @@ class ControlArrayBase {
   // Removes element i; a missing index is refused (340). Element 0 cannot be unloaded (362),
   // nor can a picture box that still holds controls (5): its children would lose their place.
   void unload(int16_t i);
-  int16_t count() const { return static_cast<int16_t>(elements_.size()); }
+  int16_t count() const { return static_cast<int16_t>(elements_.size() + 1); }
 
  private:
   friend class Form;
   using Element = std::pair<int16_t, Control*>;
-  // The first element whose index is i or more.
+  // The first loaded element whose index is i or more.
   std::vector<Element>::const_iterator lower_bound(int16_t i) const;
   Control* lookup(int16_t i) const;
-  // Adds element i, which is not loaded.
+  // Adds element i (1 or more), which is not loaded.
   void insert(int16_t i, Control* element);
+  Form& form() const { return *element0_->form(); }
 
-  Form* form_;
-  std::string name_;
-  // Sorted by index. Elements are mostly loaded in rising order, so adding one is an append;
-  // finding one is a search of one contiguous run, not a walk through scattered tree nodes.
+  // Element 0 is kept apart from the loaded ones and gives the array its name and form: most
+  // arrays never load an element, and then the array holds no list at all.
+  Control* element0_;
+  // The loaded elements, sorted by index. Elements are mostly loaded in rising order, so adding
+  // one is an append; finding one is a search of one contiguous run, not a walk through
+  // scattered tree nodes.
   std::vector<Element> elements_;
   // Where the snapshot load copies lies in the form's store; the form takes it, with the
   // template's container at that moment, once the document is made (a load before that takes

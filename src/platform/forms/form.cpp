@@ -63,9 +63,7 @@ void Form::adopt(std::unique_ptr<Control> c, std::optional<int16_t> index) {
 
 void Form::register_array(std::unique_ptr<ControlArrayBase> array,
                           std::unique_ptr<Control> element0) {
-  Control* template_element = element0.get();
   adopt(std::move(element0), 0);
-  array->insert(0, template_element);
   arrays_.push_back(std::move(array));
 }
 

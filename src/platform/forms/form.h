@@ -31,7 +31,7 @@ class Form {
   }
   template <typename T>
   ControlArray<T>& add_array(std::unique_ptr<T> element0) {
-    auto array = std::make_unique<ControlArray<T>>(*this, element0->name());
+    auto array = std::make_unique<ControlArray<T>>(*element0);
     ControlArray<T>& a = *array;
     register_array(std::move(array), std::move(element0));
     return a;
