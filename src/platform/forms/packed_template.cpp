@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/property_records.h"
 
 namespace platform::forms {
 
@@ -33,135 +34,6 @@ bool same(const PropertyValue& a, const PropertyValue& b) {
   }
   return a == b;
 }
-
-class Writer {
- public:
-  explicit Writer(std::string& out) : out_(&out) {}
-
-  void byte(uint8_t b) { out_->push_back(static_cast<char>(b)); }
-
-  // Seven bits a byte, low bits first; the top bit says another byte follows.
-  void count(size_t n) {
-    while (n >= 0x80) {
-      byte(static_cast<uint8_t>((n & 0x7f) | 0x80));
-      n >>= 7;
-    }
-    byte(static_cast<uint8_t>(n));
-  }
-
-  template <typename T>
-  void raw(T v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    out_->append(bytes, sizeof(T));
-  }
-
-  void text(const std::string& s) {
-    count(s.size());
-    out_->append(s);
-  }
-
-  void value(const PropertyValue& v) {
-    std::visit(
-        [this](const auto& x) {
-          using T = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<T, bool>) {
-            byte(x ? 1 : 0);
-          } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, float>) {
-            raw(x);
-          } else if constexpr (std::is_same_v<T, std::string>) {
-            text(x);
-          } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-            count(x.size());
-            for (const std::string& s : x) {
-              text(s);
-            }
-          } else {
-            count(x.size());
-            for (const GridColumn& column : x) {
-              text(column.caption);
-              raw(column.width);
-              raw(int32_t{column.alignment});
-            }
-          }
-        },
-        v);
-  }
-
- private:
-  std::string* out_;
-};
-
-// Reads what Writer wrote; the packing never leaves the process, so it is taken as well formed.
-class Reader {
- public:
-  explicit Reader(std::string_view in) : in_(in) {}
-
-  bool done() const { return at_ == in_.size(); }
-
-  uint8_t byte() { return static_cast<uint8_t>(in_[at_++]); }
-
-  size_t count() {
-    size_t n = 0;
-    for (int shift = 0;; shift += 7) {
-      uint8_t b = byte();
-      n |= static_cast<size_t>(b & 0x7f) << shift;
-      if ((b & 0x80) == 0) {
-        return n;
-      }
-    }
-  }
-
-  template <typename T>
-  T raw() {
-    T v;
-    std::memcpy(&v, in_.data() + at_, sizeof(T));
-    at_ += sizeof(T);
-    return v;
-  }
-
-  std::string text() {
-    size_t n = count();
-    std::string s(in_.substr(at_, n));
-    at_ += n;
-    return s;
-  }
-
-  // A value of the type of like.
-  PropertyValue value(const PropertyValue& like) {
-    return std::visit(
-        [this](const auto& x) -> PropertyValue {
-          using T = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<T, bool>) {
-            return byte() != 0;
-          } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, float>) {
-            return raw<T>();
-          } else if constexpr (std::is_same_v<T, std::string>) {
-            return text();
-          } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-            std::vector<std::string> all(count());
-            for (std::string& s : all) {
-              s = text();
-            }
-            return all;
-          } else {
-            std::vector<GridColumn> all(count());
-            for (GridColumn& column : all) {
-              column.caption = text();
-              column.width = raw<float>();
-              column.alignment = raw<int32_t>();
-            }
-            return all;
-          }
-        },
-        like);
-  }
-
- private:
-  std::string_view in_;
-  size_t at_ = 0;
-};
 
 std::unique_ptr<Control> new_control(ControlClass cls, std::string name) {
   using C = ControlClass;
@@ -202,7 +74,6 @@ std::unique_ptr<Control> new_control(ControlClass cls, std::string name) {
 }  // namespace
 
 void pack_template(const Control& c, std::string& out) {
-  Writer writer(out);
   const PropertyList properties = c.properties();
   for (const PropertySetting& s : properties.settings()) {
     if (set_by_load(s.property)) {
@@ -212,18 +83,16 @@ void pack_template(const Control& c, std::string& out) {
     if (start != nullptr && same(s.value, *start)) {
       continue;
     }
-    writer.byte(static_cast<uint8_t>(s.property));
-    writer.value(s.value);
+    append_record(out, s.property, s.value);
   }
 }
 
 std::unique_ptr<Control> unpack_template(ControlClass cls, std::string name,
                                          std::string_view packed) {
   std::unique_ptr<Control> c = new_control(cls, std::move(name));
-  Reader reader(packed);
-  while (!reader.done()) {
-    auto p = static_cast<Property>(reader.byte());
-    c->restore(p, reader.value(*starting_value(cls, p)));
+  for (RecordReader reader(packed); !reader.done();) {
+    Property p = reader.property();
+    c->restore(p, reader.value());
   }
   return c;
 }

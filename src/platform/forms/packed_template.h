@@ -1,8 +1,8 @@
 #pragma once
 // An array template's design-time properties, packed: only the properties that differ from a
-// new control of its class, each as its property's number then its value's bytes (the value's
-// type is that of the class's starting value). A load makes a new control of the class and sets
-// these on it; the few bytes replace a whole copy of the template with its strings and lists.
+// new control of its class, as property records (property_records.h). A load makes a new
+// control of the class and sets these on it; the few bytes replace a whole copy of the template
+// with its strings and lists.
 
 #include <memory>
 #include <string>
