@@ -55,6 +55,26 @@ void Repository::add_control(const SqlValue& window_objid, const SqlValue& type,
       type.literal() + ", " + objid.literal() + ")");
 }
 
+void Repository::add_tabbed_window() {
+  add_window(1, 1001, 0, 700, 0, 1000, "Main");
+  add_control(1001, 14, 5, 60, 5, 400, "Customer");
+  add_control(1001, 0, 10, 30, 10, 110, "Name");
+  add_control(1001, 3, 10, 32, 120, 300, "", "name");
+  add_control(1001, 5, 10, 30, 320, 400, "Private", "OPT_PRIVATE");
+  add_control(1001, 13, 70, 200, 10, 600, "", "lines", "", 0, 77);
+  add_value_item(77, "Article", 80);
+  add_control(1001, 19, 210, 211, 10, 600);
+  add_control(1001, 5, 230, 500, 10, 700, "First", "TAB_D_A", "", 2);
+  add_control(1001, 5, 230, 500, 10, 700, "Second", "TAB_D_B", "", 3);
+  add_window(2, 1002, 0, 100, 0, 100, "Page A");
+  add_control(1002, 0, 10, 30, 10, 110, "A1");
+  add_control(1002, 6, 40, 60, 10, 110, "A2");
+  add_control(1002, 26, 70, 170, 10, 110);
+  add_window(3, 1003, 0, 100, 0, 100, "Page B");
+  add_control(1003, 7, 10, 32, 10, 110, "", "", "b_combo");
+  add_control(1003, 5, 0, 20, 10, 200, "Nested", "TAB_NESTED");
+}
+
 void Repository::add_value_item(const SqlValue& control_objid, const SqlValue& value2,
                                 const SqlValue& intval3) {
   exec("insert into table_value_item (value2control_db, value2, intval3) values (" +

@@ -37,6 +37,9 @@ class Repository {
   void add_value_item(const SqlValue& control_objid, const SqlValue& value2,
                       const SqlValue& intval3);
   void add_rc_link(const SqlValue& window_objid, const SqlValue& rc_objid);
+  // Window 1 with controls of most kinds and a tab control whose pages are windows 2 and 3, the
+  // second holding a tab control of its own: a window whose tree changes as pages are switched.
+  void add_tabbed_window();
 
   // Adds the data source `name` (Provider=MSDAORA's Data Source) routed to this repository.
   void route(platform::data::DataRouting& routing, const std::string& name = "repo") const;

@@ -3,40 +3,18 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/forms/property_records.h"
+
 namespace host::web {
 
+using platform::forms::append_sized_text;
 using platform::forms::Change;
 using platform::forms::Property;
 using platform::forms::PropertySetting;
 using platform::forms::PropertyValue;
+using platform::forms::read_sized_text;
 
 namespace {
-
-void put_size(std::string& out, size_t n) {
-  for (; n >= 0x80; n >>= 7) {
-    out += static_cast<char>((n & 0x7f) | 0x80);
-  }
-  out += static_cast<char>(n);
-}
-
-// The length that starts at `at`; `at` moves past it.
-size_t take_size(std::string_view bytes, size_t& at) {
-  size_t n = 0;
-  for (int shift = 0;; shift += 7) {
-    auto byte = static_cast<unsigned char>(bytes[at++]);
-    n |= static_cast<size_t>(byte & 0x7f) << shift;
-    if ((byte & 0x80) == 0) {
-      return n;
-    }
-  }
-}
-
-std::string_view take_text(std::string_view bytes, size_t& at) {
-  size_t n = take_size(bytes, at);
-  std::string_view text = bytes.substr(at, n);
-  at += n;
-  return text;
-}
 
 // A Value or Tab the page takes as told: a whole number, or a flag as 0 or 1.
 std::optional<int32_t> told_number(const PropertyValue& value) {
@@ -68,14 +46,14 @@ EventTargets::Slot* EventTargets::slot(int id) {
 
 std::string_view EventTargets::name_of(const Slot& s) const {
   size_t at = s.names_at;
-  return take_text(names_, at);
+  return read_sized_text(names_, at);
 }
 
 size_t EventTargets::names_size(const Slot& s) const {
   size_t at = s.names_at;
-  take_text(names_, at);
+  read_sized_text(names_, at);
   if ((s.flags & kHasText) != 0) {
-    take_text(names_, at);
+    read_sized_text(names_, at);
   }
   return at - s.names_at;
 }
@@ -89,9 +67,9 @@ EventTargets::Target EventTargets::target_of(const Slot& s) const {
   }
   t.visible = (s.flags & kVisible) != 0;
   size_t at = s.names_at;
-  take_text(names_, at);
+  read_sized_text(names_, at);
   if ((s.flags & kHasText) != 0) {
-    t.text = take_text(names_, at);
+    t.text = read_sized_text(names_, at);
   }
   if ((s.flags & kHasValue) != 0) {
     t.value = s.value;
@@ -105,11 +83,9 @@ EventTargets::Target EventTargets::target_of(const Slot& s) const {
 void EventTargets::write_names(Slot& s, std::string_view name,
                                std::optional<std::string_view> text) {
   auto at = static_cast<uint32_t>(names_.size());
-  put_size(names_, name.size());
-  names_.append(name);
+  append_sized_text(names_, name);
   if (text) {
-    put_size(names_, text->size());
-    names_.append(*text);
+    append_sized_text(names_, *text);
   }
   s.names_at = at;
   s.flags = static_cast<uint8_t>(text ? s.flags | kHasText : s.flags & ~kHasText);

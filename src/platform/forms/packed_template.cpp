@@ -2,8 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 #include <variant>
 
 #include "platform/forms/controls.h"

@@ -30,6 +30,18 @@ char* put_size(char* at, size_t n) {
   return at;
 }
 
+// The size that starts at `at`; `at` moves past it.
+size_t read_size(std::string_view bytes, size_t& at) {
+  size_t n = 0;
+  for (int shift = 0;; shift += 7) {
+    auto b = static_cast<uint8_t>(bytes.at(at++));
+    n |= static_cast<size_t>(b & 0x7f) << shift;
+    if ((b & 0x80) == 0) {
+      return n;
+    }
+  }
+}
+
 template <typename T>
 char* put_fixed(char* at, T v) {
   static_assert(std::is_trivially_copyable_v<T>);
@@ -182,21 +194,20 @@ void RecordReader::skip_value() {
 }
 
 size_t RecordReader::size() {
-  size_t n = 0;
-  for (int shift = 0;; shift += 7) {
-    uint8_t b = byte();
-    n |= static_cast<size_t>(b & 0x7f) << shift;
-    if ((b & 0x80) == 0) {
-      return n;
-    }
-  }
+  return read_size(bytes_, at_);
 }
 
-std::string RecordReader::text() {
-  size_t n = size();
-  std::string t(bytes_.substr(at_, n));
-  at_ += n;
-  return t;
+void append_sized_text(std::string& out, std::string_view text) {
+  size_t start = out.size();
+  out.resize(start + size_of_size(text.size()) + text.size());
+  std::copy(text.begin(), text.end(), put_size(out.data() + start, text.size()));
+}
+
+std::string_view read_sized_text(std::string_view bytes, size_t& at) {
+  size_t n = read_size(bytes, at);
+  std::string_view text = bytes.substr(at, n);
+  at += n;
+  return text;
 }
 
 }  // namespace platform::forms

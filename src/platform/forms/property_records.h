@@ -24,6 +24,11 @@ char* put_record(char* at, Property p, const PropertyValue& v);
 // Appends the record of p and v to out.
 void append_record(std::string& out, Property p, const PropertyValue& v);
 
+// A text as the records hold it (its size, then its bytes), for other packings of texts:
+// appended to out, and read back from bytes at `at`, which moves past it.
+void append_sized_text(std::string& out, std::string_view text);
+std::string_view read_sized_text(std::string_view bytes, size_t& at);
+
 // Reads records put_record wrote, one after another: property() then value() or skip_value().
 // The bytes are taken as well formed; a type it does not know is a logic error.
 class RecordReader {
@@ -47,7 +52,7 @@ class RecordReader {
     at_ += sizeof(T);
     return v;
   }
-  std::string text();
+  std::string text() { return std::string(read_sized_text(bytes_, at_)); }
   void skip_text() { at_ += size(); }
 
   std::string_view bytes_;

@@ -13,25 +13,7 @@ namespace {
 
 class ControlTreeReplayTest : public DocumentFixture {
  protected:
-  ControlTreeReplayTest() {
-    repo.add_window(1, 1001, 0, 700, 0, 1000, "Main");
-    repo.add_control(1001, 14, 5, 60, 5, 400, "Customer");
-    repo.add_control(1001, 0, 10, 30, 10, 110, "Name");
-    repo.add_control(1001, 3, 10, 32, 120, 300, "", "name");
-    repo.add_control(1001, 5, 10, 30, 320, 400, "Private", "OPT_PRIVATE");
-    repo.add_control(1001, 13, 70, 200, 10, 600, "", "lines", "", 0, 77);
-    repo.add_value_item(77, "Article", 80);
-    repo.add_control(1001, 19, 210, 211, 10, 600);
-    repo.add_control(1001, 5, 230, 500, 10, 700, "First", "TAB_D_A", "", 2);
-    repo.add_control(1001, 5, 230, 500, 10, 700, "Second", "TAB_D_B", "", 3);
-    repo.add_window(2, 1002, 0, 100, 0, 100, "Page A");
-    repo.add_control(1002, 0, 10, 30, 10, 110, "A1");
-    repo.add_control(1002, 6, 40, 60, 10, 110, "A2");
-    repo.add_control(1002, 26, 70, 170, 10, 110);
-    repo.add_window(3, 1003, 0, 100, 0, 100, "Page B");
-    repo.add_control(1003, 7, 10, 32, 10, 110, "", "", "b_combo");
-    repo.add_control(1003, 5, 0, 20, 10, 200, "Nested", "TAB_NESTED");
-  }
+  ControlTreeReplayTest() { repo.add_tabbed_window(); }
 
   void expect_tree_matches_document() {
     host::shared::ControlTree tree;
