@@ -331,6 +331,7 @@ export class FormView {
   // in a task queued from this frame, so after the frame is on screen.
   drawDirty(deferring = true) {
     const drawn = [];
+    const joining = [];
     this.waitingSince = null;
     this.viewport = { width: window.innerWidth, height: window.innerHeight };
     // forEach rather than for...of: no [id, changed] pair is made for each of a big window's
@@ -339,12 +340,16 @@ export class FormView {
       const control = this.controls.get(id);
       if (!control) return;
       if (!control.element && deferring && !this.inSight(control)) {
+        // What went before it goes in first, so its placeholder comes after those elements.
+        this.attachAll(joining);
+        joining.length = 0;
         this.holdPlace(control);
         return;
       }
-      this.draw(control, changed);
+      this.draw(control, changed, joining);
       drawn.push(control);
     });
+    this.attachAll(joining);
     this.dirty.clear();
     this.viewport = null;
     if (this.later.size > 0) this.scheduleLater();
@@ -415,6 +420,36 @@ export class FormView {
     if (run?.comment.parentNode === parent) this.takeFromRun(run, control);
     else parent.appendChild(control.element);
     control.placed = true;
+  }
+
+  // Puts the controls' elements in their containers, in order. Elements going one after another
+  // to the end of the same container go in together, as one fragment: one insertion rather than
+  // one for each of a big window's controls.
+  attachAll(controls) {
+    let parent = null;
+    let fragment = null;
+    const flush = () => {
+      if (fragment?.firstChild) parent.appendChild(fragment);
+    };
+    for (let i = 0; i < controls.length; i++) {
+      const control = controls[i];
+      if (control.placed) continue;
+      const into = this.containerElement(control.container);
+      if (control.held?.comment.parentNode === into) {
+        flush();
+        this.attach(control);
+        continue;
+      }
+      if (into !== parent) {
+        flush();
+        parent = into;
+      }
+      fragment ??= document.createDocumentFragment();
+      control.held = null;
+      fragment.appendChild(control.element);
+      control.placed = true;
+    }
+    flush();
   }
 
   // Puts one control of a run in before the rest of its run: the run's placeholder keeps the
