@@ -29,9 +29,13 @@ const RUNS = Number(process.argv[2] ?? 5);
 // Installed before the page's own scripts: stamps when the first batch arrives, when each
 // element joins the document, and every frame until the page is told to stop: when its frame
 // callbacks start (what joined before is in that frame) and when it is done (a task queued
-// from the frame callback, so after the frame's rendering).
-function timingProbe() {
-  const timing = { firstBatch: null, frames: [], batches: 0, stop: false };
+// from the frame callback, so after the frame's rendering). Once a frame is done with at least
+// `controls` controls in the document it says so on the console: waiting for that costs the page
+// nothing, where waiting with an evaluation would load the test driver's own script into the page
+// while it draws (its first poll came 30-40 ms after the first batch): script the static page
+// does not run, timed as the client's.
+function timingProbe(controls) {
+  const timing = { firstBatch: null, frames: [], batches: 0, stop: false, told: false };
   window.__drawTiming = timing;
   const joined = new WeakMap();
   new MutationObserver((records) => {
@@ -57,6 +61,10 @@ function timingProbe() {
     const started = performance.now();
     scheduler.postTask(() => {
       timing.frames.push({ started, t: performance.now() });
+      if (!timing.told && document.querySelectorAll("[data-control]").length >= controls) {
+        timing.told = true;
+        console.log("lumara-bench: drawn");
+      }
       if (!timing.stop) watch();
     }, { priority: "user-blocking" });
   });
@@ -108,10 +116,11 @@ try {
   const results = [];
   for (let run = 0; run < RUNS; run++) {
     const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-    await page.addInitScript(timingProbe);
+    await page.addInitScript(timingProbe, CONTROLS);
+    const drawn = page.waitForEvent("console",
+      { predicate: (message) => message.text() === "lumara-bench: drawn", timeout: 60000 });
     await page.goto(server.origin + BIG_WINDOW_PATH);
-    await page.waitForFunction((n) => document.querySelectorAll("[data-control]").length >= n,
-      CONTROLS, { timeout: 60000 });
+    await drawn;
     // The window's controls are more than its rows (a captioned box is three): wait until no
     // more join for three frames in a row.
     await page.evaluate(async () => {
