@@ -18,7 +18,7 @@ size_t size_of_size(size_t n) {
   return bytes;
 }
 
-size_t size_of_text(const std::string& text) {
+size_t size_of_text(std::string_view text) {
   return size_of_size(text.size()) + text.size();
 }
 
@@ -49,7 +49,7 @@ char* put_fixed(char* at, T v) {
   return at + sizeof(T);
 }
 
-char* put_text(char* at, const std::string& text) {
+char* put_text(char* at, std::string_view text) {
   return std::copy(text.begin(), text.end(), put_size(at, text.size()));
 }
 
@@ -199,8 +199,8 @@ size_t RecordReader::size() {
 
 void append_sized_text(std::string& out, std::string_view text) {
   size_t start = out.size();
-  out.resize(start + size_of_size(text.size()) + text.size());
-  std::copy(text.begin(), text.end(), put_size(out.data() + start, text.size()));
+  out.resize(start + size_of_text(text));
+  put_text(out.data() + start, text);
 }
 
 std::string_view read_sized_text(std::string_view bytes, size_t& at) {
